@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, and runs every test under Wine and Xvfb.
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+"$here/setup.sh"
+"$here/build.sh"
+source "$here/env.sh"
+source "$here/display.sh"
+care_start_display 24
+cd "$CARE_BUILD_DIR"
+ctest --output-on-failure --timeout 600 "$@"

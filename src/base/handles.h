@@ -1,0 +1,140 @@
+// Owners for the Win32 handles the server holds. Each is uncopyable and
+// movable, releases exactly once, and treats its "no handle" value as empty,
+// so no path through a function can leak one or free one twice.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+namespace care {
+
+template <typename Traits>
+class UniqueHandle {
+public:
+    using Handle = typename Traits::Handle;
+
+    UniqueHandle() = default;
+    explicit UniqueHandle(Handle handle) : handle_(handle) {}
+    ~UniqueHandle() { Reset(); }
+
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.Release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept
+    {
+        if (this != &other) {
+            Reset(other.Release());
+        }
+        return *this;
+    }
+
+    Handle Get() const { return handle_; }
+    bool Valid() const { return !Traits::IsEmpty(handle_); }
+    explicit operator bool() const { return Valid(); }
+
+    // For APIs that return the handle through an out parameter.
+    Handle* Receive()
+    {
+        Reset();
+        return &handle_;
+    }
+
+    Handle Release() { return std::exchange(handle_, Traits::Empty()); }
+
+    void Reset(Handle handle = Traits::Empty())
+    {
+        Handle old = std::exchange(handle_, handle);
+        if (!Traits::IsEmpty(old)) {
+            Traits::Close(old);
+        }
+    }
+
+private:
+    Handle handle_ = Traits::Empty();
+};
+
+struct KernelHandleTraits {
+    using Handle = HANDLE;
+    static Handle Empty() { return nullptr; }
+    static bool IsEmpty(Handle h) { return h == nullptr || h == INVALID_HANDLE_VALUE; }
+    static void Close(Handle h) { ::CloseHandle(h); }
+};
+
+struct RegKeyTraits {
+    using Handle = HKEY;
+    static Handle Empty() { return nullptr; }
+    static bool IsEmpty(Handle h) { return h == nullptr; }
+    static void Close(Handle h) { ::RegCloseKey(h); }
+};
+
+struct MappedViewTraits {
+    using Handle = void*;
+    static Handle Empty() { return nullptr; }
+    static bool IsEmpty(Handle h) { return h == nullptr; }
+    static void Close(Handle h) { ::UnmapViewOfFile(h); }
+};
+
+template <typename GdiHandle>
+struct GdiObjectTraits {
+    using Handle = GdiHandle;
+    static Handle Empty() { return nullptr; }
+    static bool IsEmpty(Handle h) { return h == nullptr; }
+    static void Close(Handle h) { ::DeleteObject(h); }
+};
+
+struct MemoryDcTraits {
+    using Handle = HDC;
+    static Handle Empty() { return nullptr; }
+    static bool IsEmpty(Handle h) { return h == nullptr; }
+    static void Close(Handle h) { ::DeleteDC(h); }
+};
+
+// A file handle from CreateFileA: INVALID_HANDLE_VALUE counts as empty.
+using KernelHandle = UniqueHandle<KernelHandleTraits>;
+using RegKey = UniqueHandle<RegKeyTraits>;
+using MappedView = UniqueHandle<MappedViewTraits>;
+using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using PaletteHandle = UniqueHandle<GdiObjectTraits<HPALETTE>>;
+using MemoryDc = UniqueHandle<MemoryDcTraits>;
+
+// GetDC/ReleaseDC pair: remembers the window so the release always matches.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(::GetDC(window)) {}
+    ~WindowDc()
+    {
+        if (dc_ != nullptr) {
+            ::ReleaseDC(window_, dc_);
+        }
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+
+    HDC Get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// Restores whatever SelectObject replaced when the scope ends.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(::SelectObject(dc, object)) {}
+    ~SelectedObject()
+    {
+        if (previous_ != nullptr && previous_ != HGDI_ERROR) {
+            ::SelectObject(dc_, previous_);
+        }
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+}  // namespace care

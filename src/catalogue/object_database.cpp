@@ -1,0 +1,242 @@
+#include "catalogue/object_database.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "base/handles.h"
+#include "state/settings_store.h"
+
+namespace care {
+
+namespace {
+
+constexpr size_t kPathBufferSize = 260;
+
+struct ObjectDatabase {
+    KernelHandle block;  // private paging-file block holding the image
+    MappedView image;    // writable view of the block: the file's bytes
+    uint32_t recordCount = 0;
+    ObjectRecord records[kMaxRecordCount] = {};
+};
+
+ObjectDatabase gDatabase;
+
+uint32_t ReadWord(const uint8_t* bytes)
+{
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof(word));
+    return word;
+}
+
+StoredRecord ReadStoredRecord(const uint8_t* bytes, uint32_t index)
+{
+    StoredRecord record;
+    std::memcpy(&record, bytes + kCountBytes + kRecordBytes * index, sizeof(record));
+    return record;
+}
+
+const uint32_t* StringOffsets(const StoredRecord& record) { return &record.typeName; }
+
+bool Report(CatalogueFaultSink report, void* context, const CatalogueFault& fault)
+{
+    if (report != nullptr) {
+        report(context, fault);
+    }
+    return report != nullptr;  // keep going only when someone wants every fault
+}
+
+// Strings count from the start of the record array: file offset = offset + 4.
+void ResolveRecordOffsets(const uint8_t* bytes, uint32_t count, ObjectRecord* records)
+{
+    const char* base = reinterpret_cast<const char*>(bytes + kCountBytes);
+    for (uint32_t n = 0; n < count; ++n) {
+        const StoredRecord stored = ReadStoredRecord(bytes, n);
+        ObjectRecord& record = records[n];
+        record.typeName = base + stored.typeName;
+        record.displayName = base + stored.displayName;
+        record.description = base + stored.description;
+        record.attributes = base + stored.attributes;
+        record.price = stored.price;
+        std::memcpy(record.statEffects, stored.statEffects, sizeof(record.statEffects));
+        std::memcpy(record.params, stored.params, sizeof(record.params));
+    }
+}
+
+// LocalRoot followed directly by DataBaseFile; false when either is missing
+// or the joined path does not fit the 260-byte path buffer.
+bool BuildDatabasePath(char (&path)[kPathBufferSize])
+{
+    const char* localRoot = GetLocalRoot();
+    if (localRoot == nullptr) {
+        return false;
+    }
+    const char* fileName = GetDataBaseFile();
+    if (fileName == nullptr) {
+        return false;
+    }
+    const size_t rootLength = std::strlen(localRoot);
+    const size_t nameLength = std::strlen(fileName);
+    if (rootLength + nameLength >= kPathBufferSize) {
+        return false;
+    }
+    std::memcpy(path, localRoot, rootLength);
+    std::memcpy(path + rootLength, fileName, nameLength + 1);
+    return true;
+}
+
+}  // namespace
+
+const char* const kStringFieldNames[kStringFieldCount] = {"typeName", "displayName", "description", "attributes"};
+
+int CheckCatalogueImage(const uint8_t* bytes, size_t size, CatalogueFaultSink report, void* context)
+{
+    if (size < kCountBytes) {
+        Report(report, context, {CatalogueFaultKind::kNoCountWord, -1, -1, size});
+        return 1;
+    }
+    const uint32_t count = ReadWord(bytes);
+    if (count > kMaxRecordCount) {
+        Report(report, context, {CatalogueFaultKind::kTooManyRecords, -1, -1, count});
+        return 1;
+    }
+    const uint64_t needed = kCountBytes + static_cast<uint64_t>(kRecordBytes) * count;
+    if (size < needed) {
+        Report(report, context, {CatalogueFaultKind::kTooShortForCount, -1, -1, needed});
+        return 1;
+    }
+    int faults = 0;
+    for (uint32_t n = 0; n < count; ++n) {
+        const StoredRecord record = ReadStoredRecord(bytes, n);
+        const uint32_t* offsets = StringOffsets(record);
+        for (int field = 0; field < kStringFieldCount; ++field) {
+            const uint64_t start = kCountBytes + static_cast<uint64_t>(offsets[field]);
+            CatalogueFault fault{CatalogueFaultKind::kStringOutside, static_cast<int32_t>(n), field, offsets[field]};
+            if (start >= size) {
+                ++faults;
+            } else if (std::memchr(bytes + start, 0, size - start) == nullptr) {
+                fault.kind = CatalogueFaultKind::kStringUnterminated;
+                ++faults;
+            } else {
+                continue;
+            }
+            if (!Report(report, context, fault)) {
+                return faults;
+            }
+        }
+    }
+    return faults;
+}
+
+int LoadObjectDatabase()
+{
+    ReleaseObjectDatabase();
+    char path[kPathBufferSize];
+    if (!BuildDatabasePath(path)) {
+        return 0;
+    }
+    KernelHandle file(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        return 0;
+    }
+    KernelHandle mapping(::CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    if (!mapping) {
+        return 0;  // also an empty file, which cannot be mapped
+    }
+    MappedView view(::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0));
+    if (!view) {
+        return 0;
+    }
+    DWORD sizeHigh = 0;
+    const DWORD sizeLow = ::GetFileSize(file.Get(), &sizeHigh);
+    const uint64_t size = (static_cast<uint64_t>(sizeHigh) << 32) | sizeLow;
+    KernelHandle block(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, sizeHigh, sizeLow, nullptr));
+    if (!block) {
+        return 0;
+    }
+    MappedView image(::MapViewOfFile(block.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    if (!image) {
+        return 0;
+    }
+    std::memcpy(image.Get(), view.Get(), static_cast<size_t>(size));
+
+    // Checked on the private copy, which nothing else can change.
+    const uint8_t* bytes = static_cast<const uint8_t*>(image.Get());
+    if (CheckCatalogueImage(bytes, static_cast<size_t>(size), nullptr, nullptr) != 0) {
+        return 0;
+    }
+    gDatabase.recordCount = ReadWord(bytes);
+    ResolveRecordOffsets(bytes, gDatabase.recordCount, gDatabase.records);
+    gDatabase.image = std::move(image);
+    gDatabase.block = std::move(block);
+    return 1;  // the file view, its mapping and the file close here
+}
+
+void ReleaseObjectDatabase()
+{
+    gDatabase.recordCount = 0;
+    std::memset(gDatabase.records, 0, sizeof(gDatabase.records));
+    gDatabase.image.Reset();
+    gDatabase.block.Reset();
+}
+
+uint32_t ObjectCount() { return gDatabase.recordCount; }
+
+const ObjectRecord* FindObject(int32_t objectNumber)
+{
+    if (objectNumber < 0 || static_cast<uint32_t>(objectNumber) >= gDatabase.recordCount) {
+        return nullptr;
+    }
+    return &gDatabase.records[objectNumber];
+}
+
+int MatchObjectType(int32_t objectNumber, const char* name)
+{
+    const ObjectRecord* record = FindObject(objectNumber);
+    if (record == nullptr || name == nullptr) {
+        return 0;
+    }
+    return ::lstrcmpiA(record->typeName, name) == 0 ? 1 : 0;
+}
+
+int32_t GetObjectAttr(int32_t objectNumber, int32_t capacity, char* text)
+{
+    const ObjectRecord* record = FindObject(objectNumber);
+    if (record == nullptr) {
+        return -1;
+    }
+    const int32_t length = static_cast<int32_t>(std::strlen(record->attributes));
+    if (length < capacity) {
+        std::memcpy(text, record->attributes, static_cast<size_t>(length) + 1);
+    } else {
+        text[0] = '\0';  // never a cut-short string
+    }
+    return length;
+}
+
+int ObjectAttrContains(int32_t objectNumber, char character)
+{
+    const ObjectRecord* record = FindObject(objectNumber);
+    if (record == nullptr) {
+        return 0;
+    }
+    for (const char* p = record->attributes; *p != '\0'; ++p) {
+        if (*p == character) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int GetObjectParams(int32_t objectNumber, int32_t params[kParamCount])
+{
+    const ObjectRecord* record = FindObject(objectNumber);
+    if (record == nullptr) {
+        return 0;
+    }
+    std::memcpy(params, record->params, sizeof(record->params));
+    return 1;
+}
+
+}  // namespace care

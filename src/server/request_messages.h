@@ -1,0 +1,42 @@
+// The twenty registered window messages by which companions reach the server,
+// in registration order.
+#pragma once
+
+#include <windows.h>
+
+namespace care {
+
+enum RequestId {
+    kPetStatsObj,
+    kPetStatsExp,
+    kPetStatsGet,
+    kPetGetObjectType,
+    kPetGetObjectAttr,
+    kPetInvokeStats,
+    kPetInvokeUse,
+    kPetInvokeShop,
+    kPetInvokeInfo,
+    kPetInvokePhoto,
+    kPetMainWindow,
+    kPetUpdateShare,
+    kPetUseObj,
+    kPetVisible,
+    kPetAddMoney,
+    kPetParamGet,
+    kPetGetDays,
+    kPetTidyRegistry,
+    kPetInvokeLuminary,
+    kPetInvokeCredits,
+    kRequestCount
+};
+
+// Also the names of the request blocks.
+extern const char* const kRequestNames[kRequestCount];
+
+// Registers all twenty names in order and keeps the identifiers.
+void RegisterRequestMessages();
+UINT RequestMessage(RequestId id);
+// The request a message identifier stands for, or -1.
+int FindRequest(UINT message);
+
+}  // namespace care

@@ -1,0 +1,51 @@
+// The pet's lasting state: eight statistics, money, owned counts, start date
+// and day count. One instance for the process, touched only by the server's
+// thread; loaded once at start-up and saved once at shut-down.
+#pragma once
+
+#include <cstdint>
+
+namespace care {
+
+constexpr int kPetStatCount = 8;
+constexpr int kOwnedSlots = 500;
+constexpr int kStartingObject = 68;  // a new owner holds one of these
+constexpr int32_t kStatMin = 0;
+constexpr int32_t kStatMax = 1000;
+constexpr int32_t kNewPetStat = 500;
+constexpr uint32_t kNewOwnerMoney = 400;
+
+struct PetState {
+    int32_t stats[kPetStatCount];
+    uint32_t money;
+    int32_t ownedItems[kOwnedSlots];
+    uint64_t startDate;
+    int32_t dayCount;
+    bool saveSuppressed;
+};
+
+// Read-only view of the state for the panels and the requests.
+const PetState& CurrentPetState();
+int32_t DayCount();
+
+void LoadPetState();
+void SavePetState();
+
+// Object numbers outside the loaded catalogue change nothing and notify
+// nothing. Each returns 1 when it acted, 0 when it did not.
+int ApplyObjectEffects(int32_t objectNumber);
+int ApplyStatDeltas(const int32_t deltas[kPetStatCount]);
+int CopyStats(int32_t out[kPetStatCount]);
+int AddMoney(int32_t amount);
+int AddOwnedObject(int32_t objectNumber);
+int UseOwnedObject(int32_t objectNumber);
+int SuppressSave();
+
+// The whole days from startDate to now, as the server counts them: a signed
+// 64-bit division truncating toward zero, keeping the low 32 bits.
+int32_t WholeDaysBetween(uint64_t startDate, uint64_t now);
+
+// Test-only: back to the state of a process that has loaded nothing.
+void ResetPetStateForTests();
+
+}  // namespace care

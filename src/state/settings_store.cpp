@@ -1,0 +1,286 @@
+#include "state/settings_store.h"
+
+#include <cstring>
+
+namespace care {
+
+namespace {
+
+// The registry layout, named once.
+constexpr char kDefaultRootPath[] = "Software\\Tinker Marsh Works\\Cuddlebug";
+constexpr char kStatsSubkey[] = "Stats";
+constexpr char kStartDateSubkey[] = "Stats\\LastDate";
+constexpr char kNagDateSubkey[] = "Nag\\LastDate";
+constexpr char kPositionsSubkey[] = "DialogPositions";
+constexpr char kUserDetailsSubkey[] = "UserDetails";
+constexpr char kLowValue[] = "Low";
+constexpr char kHighValue[] = "High";
+
+constexpr size_t kRootPathCapacity = 260;
+
+// Longest stored value any reader asks for ("ownedItems").
+constexpr DWORD kLargestRead = kOwnedItemsReadSize;
+
+struct CachedSetting {
+    const char* subkey;  // nullptr: the value sits in the root key itself
+    const char* value;
+    DWORD size;
+    bool loaded;
+    char buffer[kPathSettingSize];
+};
+
+enum CachedSettingId { kRoot, kLocalRoot, kDataBaseFile, kPhotoAlbumDirectory, kMaxPhoto, kName, kCity, kCountry, kCachedSettingCount };
+
+CachedSetting gCachedSettings[kCachedSettingCount] = {
+    {nullptr, "Root", kPathSettingSize, false, {}},
+    {nullptr, "LocalRoot", kPathSettingSize, false, {}},
+    {nullptr, "DataBaseFile", kPathSettingSize, false, {}},
+    {nullptr, "PhotoAlbumDirectory", kPathSettingSize, false, {}},
+    {nullptr, "MaxPhoto", sizeof(uint32_t), false, {}},
+    {kUserDetailsSubkey, "Name", kUserDetailSize, false, {}},
+    {kUserDetailsSubkey, "City", kUserDetailSize, false, {}},
+    {kUserDetailsSubkey, "Country", kUserDetailSize, false, {}},
+};
+
+char gRootPath[kRootPathCapacity] = "Software\\Tinker Marsh Works\\Cuddlebug";
+char gStatsPath[kRootPathCapacity + sizeof(kStatsSubkey) + 1] = "Software\\Tinker Marsh Works\\Cuddlebug\\Stats";
+
+const CachedSetting* LoadCachedSetting(CachedSettingId id)
+{
+    CachedSetting& setting = gCachedSettings[id];
+    if (setting.loaded) {
+        return &setting;
+    }
+    RegKey root = OpenRootKey(KEY_QUERY_VALUE);
+    if (!root) {
+        return nullptr;
+    }
+    RegKey subkey;
+    HKEY source = root.Get();
+    if (setting.subkey != nullptr) {
+        subkey = OpenRootSubkey(root.Get(), setting.subkey, KEY_QUERY_VALUE);
+        if (!subkey) {
+            return nullptr;
+        }
+        source = subkey.Get();
+    }
+    if (ReadSettingValue(source, setting.value, setting.buffer, setting.size) < 0) {
+        return nullptr;
+    }
+    // Text settings are stored with their terminator; one written without it
+    // must still read as a terminated string.
+    if (setting.size > sizeof(uint32_t)) {
+        setting.buffer[setting.size - 1] = '\0';
+    }
+    setting.loaded = true;
+    return &setting;
+}
+
+const char* CachedText(CachedSettingId id)
+{
+    const CachedSetting* setting = LoadCachedSetting(id);
+    return setting != nullptr ? setting->buffer : nullptr;
+}
+
+void WriteDateTo(const char* subkeyPath)
+{
+    const uint64_t now = CurrentFileTime();
+    RegKey root = OpenRootKey(KEY_QUERY_VALUE);
+    if (!root) {
+        return;
+    }
+    RegKey date = CreateRootSubkey(root.Get(), subkeyPath);
+    if (!date) {
+        return;
+    }
+    WriteDwordValue(date.Get(), kLowValue, static_cast<uint32_t>(now));
+    WriteDwordValue(date.Get(), kHighValue, static_cast<uint32_t>(now >> 32));
+}
+
+// "x" or "y" followed by the panel name, in a 32-byte buffer as stored.
+bool PositionValueName(char (&name)[32], char letter, const char* panelName)
+{
+    const size_t length = std::strlen(panelName);
+    if (length > sizeof(name) - 2) {
+        return false;
+    }
+    name[0] = letter;
+    std::memcpy(name + 1, panelName, length + 1);
+    return true;
+}
+
+}  // namespace
+
+const char* const kStatValueNames[8] = {"Health", "Happiness", "Sexiness", "Ambient Happiness", "Hunger", "6", "7", "8"};
+const char kMoneyValue[] = "Money";
+const char kOwnedItemsValue[] = "ownedItems";
+
+const char* GetRoot() { return CachedText(kRoot); }
+const char* GetLocalRoot() { return CachedText(kLocalRoot); }
+const char* GetDataBaseFile() { return CachedText(kDataBaseFile); }
+const char* GetPhotoAlbumDirectory() { return CachedText(kPhotoAlbumDirectory); }
+const char* GetUserDetailsName() { return CachedText(kName); }
+const char* GetUserDetailsCity() { return CachedText(kCity); }
+const char* GetUserDetailsCountry() { return CachedText(kCountry); }
+
+uint32_t GetMaxPhoto()
+{
+    const CachedSetting* setting = LoadCachedSetting(kMaxPhoto);
+    if (setting == nullptr) {
+        return 0;
+    }
+    uint32_t value = 0;
+    std::memcpy(&value, setting->buffer, sizeof(value));
+    return value;
+}
+
+void ReadPanelPosition(const char* panelName, int32_t* x, int32_t* y)
+{
+    char xName[32];
+    char yName[32];
+    if (!PositionValueName(xName, 'x', panelName) || !PositionValueName(yName, 'y', panelName)) {
+        return;
+    }
+    RegKey root = OpenRootKey(KEY_QUERY_VALUE);
+    if (!root) {
+        return;
+    }
+    RegKey positions = OpenRootSubkey(root.Get(), kPositionsSubkey, KEY_QUERY_VALUE);
+    if (!positions) {
+        return;
+    }
+    ReadSettingValue(positions.Get(), xName, x, sizeof(*x));
+    ReadSettingValue(positions.Get(), yName, y, sizeof(*y));
+}
+
+void WritePanelPosition(const char* panelName, int32_t x, int32_t y)
+{
+    char xName[32];
+    char yName[32];
+    if (!PositionValueName(xName, 'x', panelName) || !PositionValueName(yName, 'y', panelName)) {
+        return;
+    }
+    RegKey root = OpenRootKey(KEY_QUERY_VALUE);
+    if (!root) {
+        return;
+    }
+    RegKey positions = CreateRootSubkey(root.Get(), kPositionsSubkey);
+    if (!positions) {
+        return;
+    }
+    WriteDwordValue(positions.Get(), xName, static_cast<uint32_t>(x));
+    WriteDwordValue(positions.Get(), yName, static_cast<uint32_t>(y));
+}
+
+uint64_t CurrentFileTime()
+{
+    SYSTEMTIME system{};
+    ::GetSystemTime(&system);
+    FILETIME file{};
+    ::SystemTimeToFileTime(&system, &file);
+    return (static_cast<uint64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
+}
+
+uint64_t ReadStartDate()
+{
+    const uint64_t now = CurrentFileTime();
+    uint32_t low = static_cast<uint32_t>(now);
+    uint32_t high = static_cast<uint32_t>(now >> 32);
+    RegKey root = OpenRootKey(KEY_QUERY_VALUE);
+    if (root) {
+        RegKey date = OpenRootSubkey(root.Get(), kStartDateSubkey, KEY_QUERY_VALUE);
+        if (date) {
+            ReadSettingValue(date.Get(), kLowValue, &low, sizeof(low));
+            ReadSettingValue(date.Get(), kHighValue, &high, sizeof(high));
+        }
+    }
+    return (static_cast<uint64_t>(high) << 32) | low;
+}
+
+void WriteStartDate() { WriteDateTo(kStartDateSubkey); }
+void WriteNagDate() { WriteDateTo(kNagDateSubkey); }
+
+RegKey OpenRootKey(REGSAM access)
+{
+    RegKey key;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, gRootPath, 0, access, key.Receive()) != ERROR_SUCCESS) {
+        key.Release();
+    }
+    return key;
+}
+
+RegKey OpenStatsKey(REGSAM access)
+{
+    RegKey key;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, gStatsPath, 0, access, key.Receive()) != ERROR_SUCCESS) {
+        key.Release();
+    }
+    return key;
+}
+
+RegKey OpenRootSubkey(HKEY root, const char* subkey, REGSAM access)
+{
+    RegKey key;
+    if (::RegOpenKeyExA(root, subkey, 0, access, key.Receive()) != ERROR_SUCCESS) {
+        key.Release();
+    }
+    return key;
+}
+
+RegKey CreateRootSubkey(HKEY root, const char* subkey)
+{
+    RegKey key;
+    DWORD disposition = 0;
+    if (::RegCreateKeyExA(root, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.Receive(),
+                          &disposition) != ERROR_SUCCESS) {
+        key.Release();
+    }
+    return key;
+}
+
+int32_t ReadSettingValue(HKEY key, const char* name, void* buffer, DWORD size)
+{
+    if (size > kLargestRead) {
+        return -1;
+    }
+    // Query into scratch space: on ERROR_MORE_DATA the registry may have
+    // scribbled over the buffer, and the caller's default must survive.
+    BYTE scratch[kLargestRead];
+    DWORD length = size;
+    if (::RegQueryValueExA(key, name, nullptr, nullptr, scratch, &length) != ERROR_SUCCESS || length > size) {
+        return -1;
+    }
+    std::memcpy(buffer, scratch, length);
+    return static_cast<int32_t>(length);
+}
+
+void WriteDwordValue(HKEY key, const char* name, uint32_t value)
+{
+    ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+}
+
+void WriteBinaryValue(HKEY key, const char* name, const void* data, DWORD size)
+{
+    ::RegSetValueExA(key, name, 0, REG_BINARY, static_cast<const BYTE*>(data), size);
+}
+
+void RedirectSettingsRootForTests(const char* rootPath)
+{
+    const char* path = rootPath != nullptr ? rootPath : kDefaultRootPath;
+    const size_t length = std::strlen(path);
+    if (length >= kRootPathCapacity) {
+        return;
+    }
+    std::memcpy(gRootPath, path, length + 1);
+    std::memcpy(gStatsPath, path, length);
+    gStatsPath[length] = '\\';
+    std::memcpy(gStatsPath + length + 1, kStatsSubkey, sizeof(kStatsSubkey));
+    for (CachedSetting& setting : gCachedSettings) {
+        setting.loaded = false;
+        std::memset(setting.buffer, 0, sizeof(setting.buffer));
+    }
+}
+
+const char* SettingsRootPath() { return gRootPath; }
+
+}  // namespace care

@@ -1,0 +1,64 @@
+// All registry access of the server. Every key and value name lives in
+// settings_store.cpp and nowhere else; callers use the operations below.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "base/handles.h"
+
+namespace care {
+
+// Buffer sizes the readers pass to the registry: a value larger than its
+// buffer counts as absent.
+constexpr DWORD kPathSettingSize = 260;
+constexpr DWORD kUserDetailSize = 100;
+constexpr DWORD kOwnedItemsReadSize = 2000;
+
+// Value names of the pet state, in statistic order where it applies.
+extern const char* const kStatValueNames[8];
+extern const char kMoneyValue[];
+extern const char kOwnedItemsValue[];
+
+// Read-once cached settings. A text reader returns its cache buffer, valid for
+// the rest of the process, or nullptr when the value cannot be read (then the
+// next call looks again).
+const char* GetRoot();
+const char* GetLocalRoot();
+const char* GetDataBaseFile();
+const char* GetPhotoAlbumDirectory();
+uint32_t GetMaxPhoto();
+const char* GetUserDetailsName();
+const char* GetUserDetailsCity();
+const char* GetUserDetailsCountry();
+
+// Panel positions under DialogPositions, "x"+name and "y"+name. The reader
+// replaces each coordinate only when its value is stored.
+void ReadPanelPosition(const char* panelName, int32_t* x, int32_t* y);
+void WritePanelPosition(const char* panelName, int32_t x, int32_t y);
+
+// Dates as FILETIME counts. A missing start date reads as the current time.
+uint64_t CurrentFileTime();
+uint64_t ReadStartDate();
+void WriteStartDate();
+void WriteNagDate();
+
+// Primitives for the pet state's load and save steps. Keys are only opened,
+// never created, except by CreateRootSubkey.
+RegKey OpenRootKey(REGSAM access);
+RegKey OpenStatsKey(REGSAM access);
+RegKey OpenRootSubkey(HKEY root, const char* subkey, REGSAM access);
+RegKey CreateRootSubkey(HKEY root, const char* subkey);
+// Copies the value into buffer only when it fits; otherwise buffer is left
+// exactly as it was. Returns the number of bytes read, or -1.
+int32_t ReadSettingValue(HKEY key, const char* name, void* buffer, DWORD size);
+void WriteDwordValue(HKEY key, const char* name, uint32_t value);
+void WriteBinaryValue(HKEY key, const char* name, const void* data, DWORD size);
+
+// Test-only: point the store at another key below HKEY_CURRENT_USER and
+// forget every cached setting. The shipped program never calls it.
+void RedirectSettingsRootForTests(const char* rootPath);
+const char* SettingsRootPath();
+
+}  // namespace care

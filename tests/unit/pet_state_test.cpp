@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/handles.h"
+#include "catalogue/object_database.h"
+#include "scratch_registry.h"
+#include "server/pet_window.h"
+#include "server/request_messages.h"
+#include "state/pet_state.h"
+#include "state/settings_store.h"
+
+namespace care::test {
+namespace {
+
+constexpr int64_t kHour = 36000000000LL;  // FILETIME units
+
+// A real window standing in for the pet program: it records every
+// PetUpdateShare and the owned count of object 1 at the moment it arrived.
+struct Notification {
+    int32_t value;
+    int32_t countOfObjectOne;
+};
+std::vector<Notification> gNotifications;
+
+LRESULT CALLBACK PetProgramProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == RequestMessage(kPetUpdateShare)) {
+        gNotifications.push_back({static_cast<int32_t>(lParam), CurrentPetState().ownedItems[1]});
+        return 0;
+    }
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+class PetState : public ScratchRegistry {
+protected:
+    void SetUp() override
+    {
+        ScratchRegistry::SetUp();
+        RegisterRequestMessages();
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = PetProgramProc;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "CareDepotTestPet";
+        ::RegisterClassA(&windowClass);
+        petWindow_ = ::CreateWindowExA(0, "CareDepotTestPet", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                       windowClass.hInstance, nullptr);
+        ASSERT_NE(petWindow_, nullptr);
+        SetPetWindow(petWindow_);
+        gNotifications.clear();
+    }
+
+    void TearDown() override
+    {
+        SetPetWindow(nullptr);
+        ::DestroyWindow(petWindow_);
+        ScratchRegistry::TearDown();
+    }
+
+    // A catalogue of count objects; object n raises Health by n.
+    void LoadCatalogue(int count)
+    {
+        std::vector<FixtureObject> objects(count);
+        for (int n = 0; n < count; ++n) {
+            objects[n] = {"Thing", "Thing " + std::to_string(n), "", "", 1, {n}, {}};
+        }
+        CreateRoot();
+        folder_.Write("objects.bin", BuildCatalogue(objects));
+        SetText("", "LocalRoot", folder_.Path());
+        SetText("", "DataBaseFile", "objects.bin");
+        ASSERT_EQ(LoadObjectDatabase(), 1);
+    }
+
+    void SetStats(std::initializer_list<int32_t> values)
+    {
+        int i = 0;
+        for (int32_t v : values) {
+            SetDword("Stats", kStatValueNames[i++], static_cast<uint32_t>(v));
+        }
+    }
+
+    const care::PetState& Pet() { return CurrentPetState(); }
+
+    HWND petWindow_ = nullptr;
+    ScratchFolder folder_;
+};
+
+TEST_F(PetState, NewPetWritesItsStartDateThenItsStatistics)
+{
+    CreateRoot();
+    const uint64_t before = CurrentFileTime();
+    LoadPetState();
+    const uint64_t after = CurrentFileTime();
+
+    const uint64_t start = Date("Stats\\LastDate");
+    EXPECT_GE(start, before);
+    EXPECT_LE(start, after);
+    EXPECT_EQ(Pet().startDate, start);
+    for (int i = 0; i < kPetStatCount; ++i) {
+        EXPECT_EQ(Dword("Stats", kStatValueNames[i]), 500u) << kStatValueNames[i];
+        EXPECT_EQ(Pet().stats[i], 500);
+    }
+    EXPECT_EQ(Pet().dayCount, 0);
+    EXPECT_EQ(Pet().money, 400u);
+    EXPECT_EQ(Pet().ownedItems[68], 1);
+    EXPECT_EQ(Pet().ownedItems[0], 0);
+}
+
+TEST_F(PetState, StoredValuesLoadUnclampedAndMissingOnesDefault)
+{
+    CreateRoot();
+    SetStats({1500, 10, 20, 30, 40, 50, 60, -7});
+    DeleteValue("Stats", "Hunger");
+    SetBinary("Stats", "Sexiness", std::vector<uint8_t>(8, 1));  // too large: absent
+    SetDword("", "Money", 4000000000u);
+    std::vector<uint8_t> owned(40);
+    for (int n = 0; n < 10; ++n) {
+        PutWord(owned, n * 4, n + 100);
+    }
+    SetBinary("", "ownedItems", owned);
+    LoadPetState();
+
+    const int32_t expected[8] = {1500, 10, 500, 30, 500, 50, 60, -7};
+    for (int i = 0; i < kPetStatCount; ++i) {
+        EXPECT_EQ(Pet().stats[i], expected[i]) << kStatValueNames[i];
+    }
+    EXPECT_EQ(Pet().money, 4000000000u);
+    EXPECT_EQ(Pet().ownedItems[0], 100);
+    EXPECT_EQ(Pet().ownedItems[9], 109);
+    EXPECT_EQ(Pet().ownedItems[10], 0);
+    EXPECT_EQ(Pet().ownedItems[68], 1);
+    EXPECT_EQ(Pet().ownedItems[499], 0);
+}
+
+TEST_F(PetState, OwnedItemsOfAtLeast276BytesReplaceTheStartingObject)
+{
+    CreateRoot();
+    SetStats({1, 1, 1, 1, 1, 1, 1, 1});
+    SetBinary("", "ownedItems", std::vector<uint8_t>(276, 0));
+    LoadPetState();
+    EXPECT_EQ(Pet().ownedItems[68], 0);
+
+    SetBinary("", "ownedItems", std::vector<uint8_t>(2004, 0));  // over 2000 bytes: absent
+    LoadPetState();
+    EXPECT_EQ(Pet().ownedItems[68], 1);
+}
+
+TEST_F(PetState, DayCountTruncatesTowardZero)
+{
+    struct {
+        int64_t offsetHours;  // start date relative to now
+        int32_t days;
+    } const cases[] = {{-36, 1}, {-47, 1}, {-49, 2}, {-23, 0}, {23, 0}, {36, -1}, {-24 * 400, 400}};
+    CreateRoot();
+    SetStats({500, 500, 500, 500, 500, 500, 500, 500});
+    for (const auto& c : cases) {
+        const uint64_t start = CurrentFileTime() + c.offsetHours * kHour;
+        SetDword("Stats\\LastDate", "Low", static_cast<uint32_t>(start));
+        SetDword("Stats\\LastDate", "High", static_cast<uint32_t>(start >> 32));
+        LoadPetState();
+        EXPECT_EQ(DayCount(), c.days) << c.offsetHours << " hours";
+    }
+    EXPECT_EQ(WholeDaysBetween(0, 864000000000ULL * 3 - 1), 2);
+}
+
+TEST_F(PetState, StatsWithoutStartDateCountFromNowAndWriteNoDate)
+{
+    CreateRoot();
+    SetStats({500, 500, 500, 500, 500, 500, 500, 500});
+    LoadPetState();
+    EXPECT_EQ(DayCount(), 0);
+    EXPECT_FALSE(KeyExists("Stats\\LastDate"));
+}
+
+TEST_F(PetState, ChangesClampStatisticsAndWrapMoney)
+{
+    LoadCatalogue(20);
+    SetStats({995, 1500, -40, 300, 0, 0, 0, 0});
+    LoadPetState();
+    ASSERT_EQ(ApplyObjectEffects(10), 1);  // Health +10
+    EXPECT_EQ(Pet().stats[0], 1000);
+    const int32_t deltas[8] = {0, 0, 0, -2000, 0, 0, 0, INT32_MAX};
+    ApplyStatDeltas(deltas);
+    EXPECT_EQ(Pet().stats[1], 1000);  // out-of-range stored values clamp at the first change
+    EXPECT_EQ(Pet().stats[2], 0);
+    EXPECT_EQ(Pet().stats[3], 0);
+    EXPECT_EQ(Pet().stats[7], 1000);
+
+    int32_t copy[8] = {};
+    CopyStats(copy);
+    EXPECT_EQ(std::memcmp(copy, Pet().stats, sizeof(copy)), 0);
+
+    AddMoney(-500);
+    EXPECT_EQ(Pet().money, 4294967196u);
+    AddMoney(104);
+    EXPECT_EQ(Pet().money, 4u);
+    EXPECT_TRUE(gNotifications.empty());  // statistics and money tell the pet nothing
+}
+
+TEST_F(PetState, OwnedCountsChangeBeforeThePetHearsOfIt)
+{
+    LoadCatalogue(3);
+    LoadPetState();
+    ASSERT_EQ(AddOwnedObject(1), 1);
+    ASSERT_EQ(UseOwnedObject(1), 1);
+    ASSERT_EQ(UseOwnedObject(1), 1);  // already 0: stays 0, still notifies
+    ASSERT_EQ(gNotifications.size(), 3u);
+    EXPECT_EQ(gNotifications[0].value, 1);
+    EXPECT_EQ(gNotifications[0].countOfObjectOne, 1);
+    EXPECT_EQ(gNotifications[1].value, -1);
+    EXPECT_EQ(gNotifications[1].countOfObjectOne, 0);
+    EXPECT_EQ(gNotifications[2].value, -1);
+    EXPECT_EQ(Pet().ownedItems[1], 0);
+
+    SetPetWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFF0)));  // gone: lost silently
+    UseOwnedObject(1);
+    EXPECT_EQ(gNotifications.size(), 3u);
+}
+
+TEST_F(PetState, ObjectNumbersOutsideTheCatalogueChangeNothing)
+{
+    LoadCatalogue(3);
+    LoadPetState();
+    const care::PetState before = Pet();
+    for (int32_t n : {-1, 3, 68, 499, 500, INT32_MIN}) {
+        EXPECT_EQ(ApplyObjectEffects(n), 0) << n;
+        EXPECT_EQ(AddOwnedObject(n), 0) << n;
+        EXPECT_EQ(UseOwnedObject(n), 0) << n;
+    }
+    EXPECT_EQ(std::memcmp(before.stats, Pet().stats, sizeof(before.stats)), 0);
+    EXPECT_EQ(std::memcmp(before.ownedItems, Pet().ownedItems, sizeof(before.ownedItems)), 0);
+    EXPECT_TRUE(gNotifications.empty());
+}
+
+TEST_F(PetState, SaveWritesOneSlotPerRecordAndTheShutDownTime)
+{
+    LoadCatalogue(120);
+    LoadPetState();
+    AddOwnedObject(119);
+    AddMoney(5);
+    const int32_t deltas[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ApplyStatDeltas(deltas);
+    const uint64_t before = CurrentFileTime();
+    SavePetState();
+
+    std::vector<uint8_t> owned;
+    DWORD type = 0;
+    ASSERT_TRUE(ReadRaw("", "ownedItems", &owned, &type));
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    ASSERT_EQ(owned.size(), 480u);
+    int32_t last = 0;
+    std::memcpy(&last, owned.data() + 119 * 4, 4);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(Dword("", "Money"), 405u);
+    EXPECT_EQ(Dword("Stats", "8"), 508u);
+    EXPECT_GE(Date("Nag\\LastDate"), before);
+}
+
+TEST_F(PetState, SaveSkipsAMissingStatsKeyAndGoesOn)
+{
+    LoadCatalogue(2);
+    LoadPetState();
+    DeleteKey("Stats");
+    SavePetState();
+    EXPECT_FALSE(KeyExists("Stats"));  // opened, never created
+    EXPECT_EQ(Dword("", "Money"), 400u);
+    EXPECT_TRUE(KeyExists("Nag\\LastDate"));
+}
+
+TEST_F(PetState, WithoutRootKeyEveryStartIsANewPetAndNothingIsWritten)
+{
+    LoadPetState();
+    for (int i = 0; i < kPetStatCount; ++i) {
+        EXPECT_EQ(Pet().stats[i], 500);
+    }
+    EXPECT_EQ(DayCount(), 0);
+    EXPECT_EQ(Pet().money, 400u);
+    SavePetState();
+    EXPECT_FALSE(KeyExists(""));
+}
+
+TEST_F(PetState, SuppressSaveOnlyEverSetsTheFlag)
+{
+    EXPECT_FALSE(Pet().saveSuppressed);
+    SuppressSave();
+    SuppressSave();
+    EXPECT_TRUE(Pet().saveSuppressed);
+}
+
+}  // namespace
+}  // namespace care::test

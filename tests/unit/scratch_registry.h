@@ -1,0 +1,68 @@
+// A scratch registry root for each test: created empty below
+// HKCU\Software\Care Depot Tests, wiped before and after, and made the
+// settings store's root, so no test ever touches a real pet.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace care::test {
+
+class ScratchRegistry : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the root key itself (the installer's job in real life).
+    void CreateRoot();
+    // Paths are relative to the scratch root; "" is the root.
+    void SetDword(const std::string& subkey, const char* name, uint32_t value);
+    void SetText(const std::string& subkey, const char* name, const std::string& text);
+    void SetBinary(const std::string& subkey, const char* name, const std::vector<uint8_t>& bytes);
+    void DeleteValue(const std::string& subkey, const char* name);
+    void DeleteKey(const std::string& subkey);
+    bool KeyExists(const std::string& subkey);
+    // The stored bytes, or nothing when the value is absent.
+    bool ReadRaw(const std::string& subkey, const char* name, std::vector<uint8_t>* bytes, DWORD* type = nullptr);
+    uint32_t Dword(const std::string& subkey, const char* name);
+    uint64_t Date(const std::string& subkey);
+    // Names of every value below the root, recursively, "subkey\name".
+    std::vector<std::string> AllValueNames();
+
+    std::string root_;
+};
+
+// A folder under %TEMP% removed after the test; LocalRoot-style path ends in '\'.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+
+private:
+    std::string path_;
+};
+
+// Builds catalogue images: records with their strings placed after them.
+struct FixtureObject {
+    std::string typeName;
+    std::string displayName;
+    std::string description;
+    std::string attributes;
+    uint32_t price = 0;
+    int32_t effects[8] = {};
+    int32_t params[4] = {};
+};
+std::vector<uint8_t> BuildCatalogue(const std::vector<FixtureObject>& objects);
+void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t word);
+
+}  // namespace care::test
