@@ -1,0 +1,163 @@
+#include "server/request_dispatch.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "catalogue/object_database.h"
+#include "panels/framework/panel_table.h"
+#include "server/pet_window.h"
+#include "server/request_block.h"
+#include "server/request_blocks.h"
+#include "state/pet_state.h"
+
+namespace care {
+
+namespace {
+
+// Block operations. Each reads its object number first; a number outside the
+// catalogue leaves the block exactly as the sender wrote it.
+
+void StatsObjectOnBlock(RequestBlockView block)
+{
+    ApplyObjectEffects(ReadBlockInt(block, kStatsBlockObject));
+}
+
+void StatsDeltasOnBlock(RequestBlockView block)
+{
+    int32_t deltas[kPetStatCount];
+    std::memcpy(deltas, block.bytes + kStatsBlockValues, sizeof(deltas));
+    ApplyStatDeltas(deltas);
+}
+
+void StatsCopyOnBlock(RequestBlockView block)
+{
+    int32_t stats[kPetStatCount];
+    CopyStats(stats);
+    std::memcpy(block.bytes + kStatsBlockValues, stats, sizeof(stats));
+}
+
+void ObjectTypeOnBlock(RequestBlockView block)
+{
+    const int32_t object = ReadBlockInt(block, kQueryBlockObject);
+    if (FindObject(object) == nullptr) {
+        return;
+    }
+    // A text with no terminator inside the mapping matches nothing.
+    const char* text = reinterpret_cast<const char*>(block.bytes + kQueryBlockText);
+    const bool terminated = std::memchr(text, 0, block.size - kQueryBlockText) != nullptr;
+    WriteBlockInt(block, kQueryBlockResult, terminated ? MatchObjectType(object, text) : 0);
+}
+
+void ObjectAttrOnBlock(RequestBlockView block)
+{
+    const int32_t object = ReadBlockInt(block, kQueryBlockObject);
+    if (FindObject(object) == nullptr) {
+        return;
+    }
+    // The string must fit both the capacity the sender states and the mapping.
+    const size_t room = std::min<size_t>(block.size - kQueryBlockText, INT32_MAX);
+    const int32_t capacity = std::min(ReadBlockInt(block, kQueryBlockResult), static_cast<int32_t>(room));
+    char* text = reinterpret_cast<char*>(block.bytes + kQueryBlockText);
+    WriteBlockInt(block, kQueryBlockResult, GetObjectAttr(object, capacity, text));
+}
+
+void ParamsOnBlock(RequestBlockView block)
+{
+    int32_t params[kParamCount];
+    if (GetObjectParams(ReadBlockInt(block, kParamBlockObject), params) != 0) {
+        std::memcpy(block.bytes + kParamBlockValues, params, sizeof(params));
+    }
+}
+
+LRESULT Nothing(LPARAM) { return 0; }
+
+LRESULT RememberPetWindow(LPARAM argument)
+{
+    SetPetWindow(reinterpret_cast<HWND>(argument));
+    return 0;
+}
+
+LRESULT UseObject(LPARAM argument)
+{
+    UseOwnedObject(static_cast<int32_t>(argument));
+    return 0;
+}
+
+LRESULT ShowAllPanels(LPARAM argument)
+{
+    for (PanelId panel : kShowHideOrder) {
+        ShowPanel(panel, static_cast<int32_t>(argument));
+    }
+    return 0;
+}
+
+LRESULT AddToMoney(LPARAM argument)
+{
+    AddMoney(static_cast<int32_t>(argument));
+    return 0;
+}
+
+LRESULT AnswerDayCount(LPARAM) { return DayCount(); }
+
+LRESULT SuppressSaving(LPARAM)
+{
+    SuppressSave();
+    return 0;
+}
+
+template <PanelId panel>
+LRESULT Invoke(LPARAM)
+{
+    OpenPanel(panel);
+    return 0;
+}
+
+using ArgumentOperation = LRESULT (*)(LPARAM argument);
+
+struct RequestRow {
+    RequestId request;
+    size_t blockSize;           // non-zero: the request carries a block of this layout
+    BlockOperation onBlock;     // run on the block of the request's own name
+    ArgumentOperation onArgument;
+};
+
+// Indexed by registration order.
+const RequestRow kRequestTable[kRequestCount] = {
+    {kPetStatsObj, kStatsBlockSize, StatsObjectOnBlock, nullptr},
+    {kPetStatsExp, kStatsBlockSize, StatsDeltasOnBlock, nullptr},
+    {kPetStatsGet, kStatsBlockSize, StatsCopyOnBlock, nullptr},
+    {kPetGetObjectType, kQueryBlockMinSize, ObjectTypeOnBlock, nullptr},
+    {kPetGetObjectAttr, kQueryBlockMinSize, ObjectAttrOnBlock, nullptr},
+    {kPetInvokeStats, 0, nullptr, Invoke<kStatsPanel>},
+    {kPetInvokeUse, 0, nullptr, Invoke<kUsePanel>},
+    {kPetInvokeShop, 0, nullptr, Invoke<kShopPanel>},
+    {kPetInvokeInfo, 0, nullptr, Invoke<kInfoPanel>},
+    {kPetInvokePhoto, 0, nullptr, Invoke<kPhotoPanel>},
+    {kPetMainWindow, 0, nullptr, RememberPetWindow},
+    {kPetUpdateShare, 0, nullptr, Nothing},
+    {kPetUseObj, 0, nullptr, UseObject},
+    {kPetVisible, 0, nullptr, ShowAllPanels},
+    {kPetAddMoney, 0, nullptr, AddToMoney},
+    {kPetParamGet, kParamBlockSize, ParamsOnBlock, nullptr},
+    {kPetGetDays, 0, nullptr, AnswerDayCount},
+    {kPetTidyRegistry, 0, nullptr, SuppressSaving},
+    {kPetInvokeLuminary, 0, nullptr, Invoke<kLuminaryPanel>},
+    {kPetInvokeCredits, 0, nullptr, Invoke<kCreditsPanel>},
+};
+
+}  // namespace
+
+LRESULT DispatchRequest(RequestId request, LPARAM argument)
+{
+    if (request < 0 || request >= kRequestCount) {
+        return 0;
+    }
+    const RequestRow& row = kRequestTable[request];
+    if (row.onBlock != nullptr) {
+        RunOnRequestBlock(kRequestNames[request], row.blockSize, row.onBlock);
+        return 0;
+    }
+    return row.onArgument(argument);
+}
+
+}  // namespace care

@@ -1,0 +1,390 @@
+// CareDepotUnderTest.exe as a process, driven by real requests from this
+// process; the registry is read after it has closed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "scratch_registry.h"
+#include "server/request_blocks.h"
+#include "server_process.h"
+#include "state/settings_store.h"
+
+namespace care::test {
+namespace {
+
+constexpr int64_t kSecond = 10000000;  // FILETIME units
+
+// The pet program's window as the test plays it: records each
+// PetUpdateShare; optionally answers the first one with PetUseObj.
+struct Listener {
+    std::vector<int32_t> updates;
+    HWND server = nullptr;
+    int32_t replyUse = -1;
+};
+Listener gListener;
+
+LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == RequestMessage(kPetUpdateShare)) {
+        gListener.updates.push_back(static_cast<int32_t>(lParam));
+        if (gListener.replyUse >= 0) {
+            const int32_t object = gListener.replyUse;
+            gListener.replyUse = -1;  // once: the reply itself notifies again
+            ::SendMessageA(gListener.server, RequestMessage(kPetUseObj), 0, object);
+        }
+        return 0;
+    }
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND CreateListenerWindow()
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = ListenerProc;
+    windowClass.hInstance = ::GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "CareDepotTestListener";
+    ::RegisterClassA(&windowClass);
+    return ::CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                             windowClass.hInstance, nullptr);
+}
+
+class Server : public ScratchRegistry {
+protected:
+    void SetUp() override
+    {
+        ScratchRegistry::SetUp();
+        RegisterRequestMessages();
+        gListener = {};
+    }
+
+    // An installation: root key, a catalogue of five objects, an existing pet.
+    void Install(bool existingPet = true)
+    {
+        std::vector<FixtureObject> objects = {
+            {"Food", "Apple", "Crisp.", "EF", 10, {5, 0, 0, 0, 100, 0, 0, 0}, {1, 2, 3, 4}},
+            {"Toy", "Ball", "Round.", "ABCDEFGHI", 20, {0, 50}, {5, 6, 7, 8}},    // 9 characters
+            {"Toy", "Kite", "High.", "ABCDEFGHIJ", 30, {0, 60}, {0, 0, 0, 0}},   // 10 characters
+            {"Care", "Brush", "Soft.", "", 40, {-2000}, {-1, -2, -3, -4}},
+            {"Gift", "Card", "Kind.", "GZ", 50, {0, 0, 0, 1000}, {}},
+        };
+        CreateRoot();
+        folder_.Write("objects.bin", BuildCatalogue(objects));
+        SetText("", "LocalRoot", folder_.Path());
+        SetText("", "DataBaseFile", "objects.bin");
+        if (existingPet) {
+            for (int i = 0; i < 8; ++i) {
+                SetDword("Stats", kStatValueNames[i], 600);
+            }
+            SetDword("", "Money", 1000);
+            std::vector<uint8_t> owned(5 * 4, 0);
+            PutWord(owned, 1 * 4, 3);
+            SetBinary("", "ownedItems", owned);
+        }
+    }
+
+    std::vector<int32_t> Stats()
+    {
+        CompanionBlock block(kPetStatsGet, kStatsBlockSize);
+        server_.Send(kPetStatsGet);
+        return std::vector<int32_t>(reinterpret_cast<int32_t*>(block.Bytes() + 4),
+                                    reinterpret_cast<int32_t*>(block.Bytes() + 36));
+    }
+
+    int32_t SavedCount(int object)
+    {
+        std::vector<uint8_t> owned;
+        EXPECT_TRUE(ReadRaw("", "ownedItems", &owned));
+        int32_t count = -1;
+        if (owned.size() >= static_cast<size_t>(object + 1) * 4) {
+            std::memcpy(&count, owned.data() + object * 4, 4);
+        }
+        return count;
+    }
+
+    ScratchFolder folder_;
+    ServerProcess server_;
+};
+
+TEST_F(Server, NewPetFirstRunStoresItsDefaultsAndSavesAtClose)
+{
+    Install(false);
+    const uint64_t before = CurrentFileTime();
+    ASSERT_TRUE(server_.Start(root_));
+    EXPECT_EQ(server_.Send(kPetGetDays), 0);
+    EXPECT_EQ(server_.Send(kPetUpdateShare, 4), 0);  // the server's own notification: no effect
+    EXPECT_EQ(server_.Close(), 0u);
+
+    EXPECT_GE(Date("Stats\\LastDate"), before);
+    EXPECT_GE(Date("Nag\\LastDate"), Date("Stats\\LastDate"));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Dword("Stats", kStatValueNames[i]), 500u);
+    }
+    EXPECT_EQ(Dword("", "Money"), 400u);
+    std::vector<uint8_t> owned;
+    ASSERT_TRUE(ReadRaw("", "ownedItems", &owned));
+    EXPECT_EQ(owned, std::vector<uint8_t>(20, 0));  // five records; object 68 is not in this catalogue
+}
+
+TEST_F(Server, StatisticRequestsChangeAndReportTheStatistics)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    {
+        CompanionBlock block(kPetStatsObj, kStatsBlockSize);
+        block.SetInt(0, 0);  // Apple: Health +5, Hunger +100
+        EXPECT_EQ(server_.Send(kPetStatsObj), 0);
+    }
+    {
+        CompanionBlock block(kPetStatsExp, kStatsBlockSize);
+        const int32_t deltas[8] = {0, -700, 0, 500, 0, 0, 0, -1};
+        std::memcpy(block.Bytes() + 4, deltas, sizeof(deltas));
+        server_.Send(kPetStatsExp);
+    }
+    {
+        CompanionBlock block(kPetStatsGet, kStatsBlockSize);
+        block.SetInt(0, 0x5A5A5A5A);
+        server_.Send(kPetStatsGet);
+        EXPECT_EQ(block.Int(0), 0x5A5A5A5A);  // offset 0 is left as the sender wrote it
+        const int32_t expected[8] = {605, 0, 600, 1000, 700, 600, 600, 599};
+        EXPECT_EQ(std::memcmp(block.Bytes() + 4, expected, sizeof(expected)), 0);
+    }
+    // No block at all: nothing changes, still answered 0.
+    EXPECT_EQ(server_.Send(kPetStatsObj), 0);
+    EXPECT_EQ(Stats()[0], 605);
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(Dword("Stats", "Health"), 605u);
+    EXPECT_EQ(Dword("Stats", "Ambient Happiness"), 1000u);
+}
+
+TEST_F(Server, ObjectQueriesFollowTheirBlockLayouts)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    struct {
+        int32_t object;
+        int32_t capacity;
+        int32_t length;
+        const char* text;
+    } const attributeCases[] = {
+        {1, 10, 9, "ABCDEFGHI"}, {2, 10, 10, ""}, {2, 11, 10, "ABCDEFGHIJ"}, {0, 0, 2, ""}, {3, -4, 0, ""},
+    };
+    for (const auto& c : attributeCases) {
+        CompanionBlock block(kPetGetObjectAttr, 8 + 16);
+        block.SetInt(0, c.object);
+        block.SetInt(4, c.capacity);
+        std::memset(block.Bytes() + 8, '#', 16);
+        server_.Send(kPetGetObjectAttr);
+        EXPECT_EQ(block.Int(4), c.length) << c.object << "/" << c.capacity;
+        EXPECT_STREQ(block.Text(8), c.text) << c.object << "/" << c.capacity;
+    }
+    struct {
+        int32_t object;
+        const char* name;
+        int32_t match;
+    } const typeCases[] = {{0, "food", 1}, {0, "Food ", 0}, {1, "TOY", 1}, {1, "Food", 0}};
+    for (const auto& c : typeCases) {
+        CompanionBlock block(kPetGetObjectType, 64);
+        block.SetInt(0, c.object);
+        block.SetInt(4, 77);
+        std::strcpy(reinterpret_cast<char*>(block.Bytes() + 8), c.name);
+        server_.Send(kPetGetObjectType);
+        EXPECT_EQ(block.Int(4), c.match) << c.name;
+    }
+    {
+        CompanionBlock block(kPetParamGet, kParamBlockSize);
+        block.SetInt(0, 3);
+        server_.Send(kPetParamGet);
+        EXPECT_EQ(block.Int(4), -1);
+        EXPECT_EQ(block.Int(16), -4);
+    }
+    EXPECT_EQ(server_.Close(), 0u);
+}
+
+TEST_F(Server, NotificationsGoToTheLastPetWindowAndUseStopsAtZero)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    HWND first = CreateListenerWindow();
+    HWND second = CreateListenerWindow();
+    server_.Send(kPetMainWindow, reinterpret_cast<LPARAM>(first));
+    server_.Send(kPetMainWindow, reinterpret_cast<LPARAM>(second));
+    ::DestroyWindow(first);  // had it been chosen, nothing would arrive
+
+    for (int i = 0; i < 4; ++i) {
+        server_.Send(kPetUseObj, 1);  // held 3 times
+    }
+    EXPECT_EQ(gListener.updates, std::vector<int32_t>(4, -1));
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(SavedCount(1), 0);
+    ::DestroyWindow(second);
+}
+
+TEST_F(Server, RequestMadeDuringTheNotificationSeesTheNewCount)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    HWND listener = CreateListenerWindow();
+    gListener.server = server_.Window();
+    gListener.replyUse = 1;
+    server_.Send(kPetMainWindow, reinterpret_cast<LPARAM>(listener));
+    server_.Send(kPetUseObj, 1);  // 3 -> 2, then inside the notification 2 -> 1
+    EXPECT_EQ(gListener.updates, std::vector<int32_t>(2, -1));
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(SavedCount(1), 1);
+    ::DestroyWindow(listener);
+}
+
+TEST_F(Server, TidyRegistryThenCloseWritesNothing)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    server_.Send(kPetAddMoney, 5);
+    server_.Send(kPetUseObj, 1);
+    server_.Send(kPetTidyRegistry);
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(Dword("", "Money"), 1000u);
+    EXPECT_EQ(SavedCount(1), 3);
+    EXPECT_FALSE(KeyExists("Nag"));
+}
+
+TEST_F(Server, MoneyWrapsAndDayCountStaysForTheRun)
+{
+    Install();
+    // One day less two seconds ago: a count taken again later would say 1.
+    const uint64_t start = CurrentFileTime() - (86400 - 2) * kSecond;
+    SetDword("Stats\\LastDate", "Low", static_cast<uint32_t>(start));
+    SetDword("Stats\\LastDate", "High", static_cast<uint32_t>(start >> 32));
+    ASSERT_TRUE(server_.Start(root_));
+    EXPECT_EQ(server_.Send(kPetGetDays), 0);
+    server_.Send(kPetAddMoney, -1500);
+    ::Sleep(3000);
+    EXPECT_EQ(server_.Send(kPetGetDays), 0);
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(Dword("", "Money"), 4294966796u);
+}
+
+TEST_F(Server, SessionEndSavesInsideEndSession)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    server_.Send(kPetAddMoney, 250);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(::SendMessageTimeoutA(server_.Window(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer));
+    EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+    ASSERT_TRUE(::SendMessageTimeoutA(server_.Window(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 10000, &answer));
+    // Saved by the time the handler returned: the system may end us now.
+    EXPECT_EQ(Dword("", "Money"), 1250u);
+    EXPECT_TRUE(KeyExists("Nag\\LastDate"));
+    EXPECT_EQ(server_.WaitForExit(), 0u);
+}
+
+TEST_F(Server, FailedStartEndsWithoutAWindowAndKeepsTheStoredState)
+{
+    struct {
+        const char* name;
+        bool root;
+        std::vector<uint8_t> file;  // empty: no file at all
+        bool writeEmptyFile;
+    } const cases[] = {
+        {"no root key", false, {}, false},
+        {"missing catalogue file", true, {}, false},
+        {"empty catalogue file", true, {}, true},
+        {"malformed catalogue file", true, {9, 0, 0, 0, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteKey("");
+        if (c.root) {
+            CreateRoot();
+            SetText("", "LocalRoot", folder_.Path());
+            SetText("", "DataBaseFile", "broken.bin");
+            SetDword("", "Money", 123);
+            SetBinary("", "ownedItems", {7, 0, 0, 0});
+            DeleteKey("Stats");
+        }
+        ::DeleteFileA((folder_.Path() + "broken.bin").c_str());
+        if (c.writeEmptyFile || !c.file.empty()) {
+            folder_.Write("broken.bin", c.file);
+        }
+        ServerProcess server;
+        EXPECT_EQ(server.StartExpectingFailure(root_), 3u);
+        EXPECT_EQ(server.Window(), nullptr);
+        if (c.root) {
+            EXPECT_EQ(Dword("", "Money"), 123u);
+            EXPECT_EQ(SavedCount(0), 7);
+            EXPECT_EQ(Dword("Stats", "Hunger"), 500u);  // a new pet's defaults are still written
+            EXPECT_FALSE(KeyExists("Nag"));
+        } else {
+            EXPECT_FALSE(KeyExists(""));
+        }
+    }
+}
+
+TEST_F(Server, HostileBlocksAndObjectNumbersLeaveItAnswering)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_, true));
+    const int32_t hostileObjects[] = {-1, 5, 68, 499, 500, INT32_MIN, INT32_MAX};
+    for (int32_t object : hostileObjects) {
+        SCOPED_TRACE(object);
+        CompanionBlock stats(kPetStatsObj, kStatsBlockSize);
+        stats.SetInt(0, object);
+        server_.Send(kPetStatsObj);
+        CompanionBlock attr(kPetGetObjectAttr, 16);
+        attr.SetInt(0, object);
+        attr.SetInt(4, 8);
+        std::memset(attr.Bytes() + 8, '#', 8);
+        server_.Send(kPetGetObjectAttr);
+        EXPECT_EQ(attr.Int(4), 8);  // nothing written into the block
+        EXPECT_EQ(attr.Bytes()[8], '#');
+        CompanionBlock params(kPetParamGet, kParamBlockSize);
+        params.SetInt(0, object);
+        params.SetInt(4, 42);
+        server_.Send(kPetParamGet);
+        EXPECT_EQ(params.Int(4), 42);
+        CompanionBlock type(kPetGetObjectType, 16);
+        type.SetInt(0, object);
+        type.SetInt(4, 42);
+        server_.Send(kPetGetObjectType);
+        EXPECT_EQ(type.Int(4), 42);
+        server_.Send(kPetUseObj, object);
+    }
+    {
+        // A type name with no terminator anywhere in the mapping.
+        CompanionBlock block(kPetGetObjectType, 4096);
+        std::memset(block.Bytes(), 'A', 4096);
+        block.SetInt(0, 0);
+        server_.Send(kPetGetObjectType);
+        EXPECT_EQ(block.Int(4), 0);
+    }
+    {
+        // A capacity far beyond the mapping: the string fits the mapping, so
+        // it is written; one that would not fit gets the empty text.
+        CompanionBlock block(kPetGetObjectAttr, 9);
+        block.SetInt(0, 1);
+        block.SetInt(4, INT32_MAX);
+        server_.Send(kPetGetObjectAttr);
+        EXPECT_EQ(block.Int(4), 9);
+    }
+    {
+        // Read-only mappings cannot be opened for writing: ignored.
+        CompanionBlock block(kPetStatsGet, kStatsBlockSize, PAGE_READONLY);
+        server_.Send(kPetStatsGet);
+    }
+    {
+        // A reserved section whose pages were never committed.
+        KernelHandle reserved(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE | SEC_RESERVE, 0,
+                                                   1 << 20, "PetStatsGet"));
+        server_.Send(kPetStatsGet);
+    }
+    EXPECT_EQ(Stats()[0], 600);
+    EXPECT_EQ(server_.Send(kPetGetDays), 0);
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(server_.AccessViolations(), 0);
+    EXPECT_EQ(SavedCount(1), 3);
+}
+
+}  // namespace
+}  // namespace care::test

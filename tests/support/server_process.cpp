@@ -1,0 +1,216 @@
+#include "server_process.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace care::test {
+
+namespace {
+
+constexpr char kServerUnderTest[] = "CareDepotUnderTest.exe";
+
+struct WindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK MatchServerWindow(HWND window, LPARAM context)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(context);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    char className[64] = {};
+    ::GetClassNameA(window, className, sizeof(className));
+    if (owner == search->processId && std::strcmp(className, "CareDepot") == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::string ExecutableFolder()
+{
+    char path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length);
+    return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+ServerProcess::~ServerProcess()
+{
+    if (process_ && ::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(process_.Get(), 99);
+        ::WaitForSingleObject(process_.Get(), 5000);
+    }
+    if (debugger_.joinable()) {
+        debugger_.join();
+    }
+}
+
+bool ServerProcess::Launch(const std::string& registryRoot, bool debugged)
+{
+    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_ROOT", registryRoot.c_str());
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a + chain.
+    std::string commandLine(1, '"');
+    commandLine.append(ExecutableFolder()).append(kServerUnderTest).push_back('"');
+    if (debugged) {
+        // The thread that creates a debugged process must be the one that
+        // waits for its debug events.
+        debugger_ = std::thread(&ServerProcess::DebugLoop, this, commandLine);
+        while (!launched_ && !launchFailed_) {
+            ::Sleep(5);
+        }
+        return !launchFailed_;
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION info{};
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        return false;
+    }
+    ::CloseHandle(info.hThread);
+    process_.Reset(info.hProcess);
+    processId_ = info.dwProcessId;
+    return true;
+}
+
+void ServerProcess::DebugLoop(std::string commandLine)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION info{};
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr,
+                          &startup, &info)) {
+        launchFailed_ = true;
+        return;
+    }
+    ::CloseHandle(info.hThread);
+    HANDLE duplicate = nullptr;
+    ::DuplicateHandle(::GetCurrentProcess(), info.hProcess, ::GetCurrentProcess(), &duplicate, 0, FALSE,
+                      DUPLICATE_SAME_ACCESS);
+    ::CloseHandle(info.hProcess);
+    process_.Reset(duplicate);
+    processId_ = info.dwProcessId;
+    launched_ = true;
+
+    for (;;) {
+        DEBUG_EVENT event{};
+        if (!::WaitForDebugEvent(&event, INFINITE)) {
+            return;
+        }
+        DWORD status = DBG_CONTINUE;
+        switch (event.dwDebugEventCode) {
+        case CREATE_PROCESS_DEBUG_EVENT:
+            if (event.u.CreateProcessInfo.hFile != nullptr) {
+                ::CloseHandle(event.u.CreateProcessInfo.hFile);
+            }
+            break;
+        case LOAD_DLL_DEBUG_EVENT:
+            if (event.u.LoadDll.hFile != nullptr) {
+                ::CloseHandle(event.u.LoadDll.hFile);
+            }
+            break;
+        case EXCEPTION_DEBUG_EVENT: {
+            const DWORD code = event.u.Exception.ExceptionRecord.ExceptionCode;
+            if (code == EXCEPTION_ACCESS_VIOLATION) {
+                ++accessViolations_;
+            }
+            if (code != EXCEPTION_BREAKPOINT) {
+                status = DBG_EXCEPTION_NOT_HANDLED;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        ::ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+        if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) {
+            return;
+        }
+    }
+}
+
+bool ServerProcess::Start(const std::string& registryRoot, bool debugged)
+{
+    if (!Launch(registryRoot, debugged)) {
+        return false;
+    }
+    for (int waited = 0; waited < 20000; waited += 20) {
+        WindowSearch search{processId_, nullptr};
+        ::EnumWindows(MatchServerWindow, reinterpret_cast<LPARAM>(&search));
+        // A window can be seen while its creation is still running (and may
+        // yet be refused); it is the server's once it answers a message.
+        DWORD_PTR ignored = 0;
+        if (search.found != nullptr &&
+            ::SendMessageTimeoutA(search.found, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0 &&
+            ::IsWindow(search.found)) {
+            window_ = search.found;
+            return true;
+        }
+        if (::WaitForSingleObject(process_.Get(), 20) == WAIT_OBJECT_0) {
+            return false;
+        }
+    }
+    return false;
+}
+
+DWORD ServerProcess::StartExpectingFailure(const std::string& registryRoot)
+{
+    if (Start(registryRoot)) {
+        return 0;
+    }
+    return WaitForExit();
+}
+
+LRESULT ServerProcess::Send(RequestId request, LPARAM argument) const
+{
+    DWORD_PTR result = 0;
+    if (!::SendMessageTimeoutA(window_, RequestMessage(request), 0, argument, SMTO_NORMAL, 10000, &result)) {
+        ADD_FAILURE_AT(__FILE__, __LINE__) << kRequestNames[request] << " was not answered";
+    }
+    return static_cast<LRESULT>(result);
+}
+
+DWORD ServerProcess::Close()
+{
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutA(window_, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result);
+    return WaitForExit();
+}
+
+DWORD ServerProcess::WaitForExit(DWORD milliseconds)
+{
+    if (!process_) {
+        return STILL_ACTIVE;
+    }
+    ::WaitForSingleObject(process_.Get(), milliseconds);
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(process_.Get(), &code);
+    if (code != STILL_ACTIVE && debugger_.joinable()) {
+        debugger_.join();
+    }
+    return code;
+}
+
+CompanionBlock::CompanionBlock(RequestId request, size_t size, DWORD protection)
+    : mapping_(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, protection, 0, static_cast<DWORD>(size),
+                                    kRequestNames[request]))
+{
+    if (mapping_) {
+        const DWORD access = protection == PAGE_READONLY ? FILE_MAP_READ : FILE_MAP_WRITE;
+        view_.Reset(::MapViewOfFile(mapping_.Get(), access, 0, 0, 0));
+    }
+}
+
+}  // namespace care::test
