@@ -8,8 +8,6 @@ namespace care::test {
 
 namespace {
 
-constexpr char kServerUnderTest[] = "CareDepotUnderTest.exe";
-
 struct WindowSearch {
     DWORD processId;
     HWND found;
@@ -50,12 +48,12 @@ ServerProcess::~ServerProcess()
     }
 }
 
-bool ServerProcess::Launch(const std::string& registryRoot, bool debugged)
+bool ServerProcess::Launch(const std::string& registryRoot, bool debugged, const char* program)
 {
     ::SetEnvironmentVariableA("CARE_DEPOT_TEST_ROOT", registryRoot.c_str());
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a + chain.
     std::string commandLine(1, '"');
-    commandLine.append(ExecutableFolder()).append(kServerUnderTest).push_back('"');
+    commandLine.append(ExecutableFolder()).append(program).push_back('"');
     if (debugged) {
         // The thread that creates a debugged process must be the one that
         // waits for its debug events.
@@ -141,9 +139,9 @@ void ServerProcess::DebugLoop(std::string commandLine)
     }
 }
 
-bool ServerProcess::Start(const std::string& registryRoot, bool debugged)
+bool ServerProcess::Start(const std::string& registryRoot, bool debugged, const char* program)
 {
-    if (!Launch(registryRoot, debugged)) {
+    if (!Launch(registryRoot, debugged, program)) {
         return false;
     }
     for (int waited = 0; waited < 20000; waited += 20) {

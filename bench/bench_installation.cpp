@@ -1,0 +1,49 @@
+#include "bench_installation.h"
+
+#include "base/handles.h"
+
+namespace care::bench {
+
+namespace {
+
+void SetText(HKEY key, const char* name, const std::string& text)
+{
+    ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                     static_cast<DWORD>(text.size() + 1));
+}
+
+}  // namespace
+
+BenchInstallation::BenchInstallation(int recordCount)
+{
+    root_ = "Software\\Care Depot Bench\\" + std::to_string(::GetCurrentProcessId());
+    std::vector<test::FixtureObject> objects(recordCount);
+    for (int n = 0; n < recordCount; ++n) {
+        objects[n] = {"Food", "Object number " + std::to_string(n), "A description of about this length.", "EFG",
+                      static_cast<uint32_t>(n), {n % 7, 1, 2, 3, 4, 5, 6, 7}, {n, 0, 0, 0}};
+    }
+    const std::vector<uint8_t> bytes = test::BuildCatalogue(objects);
+    catalogueBytes_ = bytes.size();
+    folder_.Write("objects.bin", bytes);
+    RegKey key;
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, root_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr);
+    SetText(key.Get(), "LocalRoot", folder_.Path());
+    SetText(key.Get(), "DataBaseFile", "objects.bin");
+}
+
+BenchInstallation::~BenchInstallation()
+{
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, root_.c_str());
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, root_.c_str());
+}
+
+double NowMicroseconds()
+{
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER counter;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace care::bench

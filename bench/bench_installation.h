@@ -1,0 +1,32 @@
+// A throw-away installation for benchmarks: a registry root below
+// HKCU\Software\Care Depot Bench with LocalRoot and DataBaseFile naming a
+// catalogue of the given size in a temporary folder. Removed on destruction.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "scratch_registry.h"
+
+namespace care::bench {
+
+class BenchInstallation {
+public:
+    explicit BenchInstallation(int recordCount);
+    ~BenchInstallation();
+    BenchInstallation(const BenchInstallation&) = delete;
+    BenchInstallation& operator=(const BenchInstallation&) = delete;
+
+    const std::string& Root() const { return root_; }
+    size_t CatalogueBytes() const { return catalogueBytes_; }
+
+private:
+    std::string root_;
+    test::ScratchFolder folder_;
+    size_t catalogueBytes_ = 0;
+};
+
+double NowMicroseconds();
+
+}  // namespace care::bench
