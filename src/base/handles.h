@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <utility>
 
 namespace care {
@@ -15,7 +16,7 @@ public:
     using Handle = typename Traits::Handle;
 
     UniqueHandle() = default;
-    explicit UniqueHandle(Handle handle) : handle_(handle) {}
+    explicit UniqueHandle(Handle handle) : handle_(handle) { Acquired(handle); }
     ~UniqueHandle() { Reset(); }
 
     UniqueHandle(const UniqueHandle&) = delete;
@@ -33,7 +34,8 @@ public:
     bool Valid() const { return !Traits::IsEmpty(handle_); }
     explicit operator bool() const { return Valid(); }
 
-    // For APIs that return the handle through an out parameter.
+    // For APIs that return the handle through an out parameter (registry and
+    // kernel handles; GDI objects are counted and must come in by Reset).
     Handle* Receive()
     {
         Reset();
@@ -44,6 +46,7 @@ public:
 
     void Reset(Handle handle = Traits::Empty())
     {
+        Acquired(handle);
         Handle old = std::exchange(handle_, handle);
         if (!Traits::IsEmpty(old)) {
             Traits::Close(old);
@@ -51,6 +54,16 @@ public:
     }
 
 private:
+    // Traits that count their live handles say so with an Opened hook.
+    static void Acquired(Handle handle)
+    {
+        if constexpr (requires { Traits::Opened(handle); }) {
+            if (!Traits::IsEmpty(handle)) {
+                Traits::Opened(handle);
+            }
+        }
+    }
+
     Handle handle_ = Traits::Empty();
 };
 
@@ -75,12 +88,22 @@ struct MappedViewTraits {
     static void Close(Handle h) { ::UnmapViewOfFile(h); }
 };
 
+// How many bitmaps and palettes our owners hold right now. GetGuiResources
+// says nothing under Wine, so leak checks count here.
+inline std::atomic<int> gLiveGdiObjects{0};
+inline int LiveGdiObjects() { return gLiveGdiObjects; }
+
 template <typename GdiHandle>
 struct GdiObjectTraits {
     using Handle = GdiHandle;
     static Handle Empty() { return nullptr; }
     static bool IsEmpty(Handle h) { return h == nullptr; }
-    static void Close(Handle h) { ::DeleteObject(h); }
+    static void Opened(Handle) { ++gLiveGdiObjects; }
+    static void Close(Handle h)
+    {
+        --gLiveGdiObjects;
+        ::DeleteObject(h);
+    }
 };
 
 struct MemoryDcTraits {
@@ -113,6 +136,26 @@ public:
 
     HDC Get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// GetWindowDC/ReleaseDC pair: the whole window, frame included.
+class WholeWindowDc {
+public:
+    explicit WholeWindowDc(HWND window) : window_(window), dc_(::GetWindowDC(window)) {}
+    ~WholeWindowDc()
+    {
+        if (dc_ != nullptr) {
+            ::ReleaseDC(window_, dc_);
+        }
+    }
+    WholeWindowDc(const WholeWindowDc&) = delete;
+    WholeWindowDc& operator=(const WholeWindowDc&) = delete;
+
+    HDC Get() const { return dc_; }
 
 private:
     HWND window_;

@@ -4,15 +4,28 @@
 
 namespace care {
 
+const char kProductRootPath[] = "Software\\Tinker Marsh Works\\Cuddlebug";
+const char kRootValue[] = "Root";
+const char kLocalRootValue[] = "LocalRoot";
+const char kDataBaseFileValue[] = "DataBaseFile";
+const char kPhotoAlbumDirectoryValue[] = "PhotoAlbumDirectory";
+const char kMaxPhotoValue[] = "MaxPhoto";
+const char kUserDetailsSubkey[] = "UserDetails";
+const char kUserNameValue[] = "Name";
+const char kUserCityValue[] = "City";
+const char kUserCountryValue[] = "Country";
+const char kScoreBoardSubkey[] = "ScoreBoard";
+const char kCodeWordsValue[] = "CodeWords";
+const char kCodeWordStepValue[] = "CodeWordStep";
+
 namespace {
 
-// The registry layout, named once.
-constexpr char kDefaultRootPath[] = "Software\\Tinker Marsh Works\\Cuddlebug";
+// The rest of the registry layout, which only the server uses.
 constexpr char kStatsSubkey[] = "Stats";
 constexpr char kStartDateSubkey[] = "Stats\\LastDate";
 constexpr char kNagDateSubkey[] = "Nag\\LastDate";
 constexpr char kPositionsSubkey[] = "DialogPositions";
-constexpr char kUserDetailsSubkey[] = "UserDetails";
+constexpr DWORD kCodeWordsSize = 2000;
 constexpr char kLowValue[] = "Low";
 constexpr char kHighValue[] = "High";
 
@@ -32,14 +45,14 @@ struct CachedSetting {
 enum CachedSettingId { kRoot, kLocalRoot, kDataBaseFile, kPhotoAlbumDirectory, kMaxPhoto, kName, kCity, kCountry, kCachedSettingCount };
 
 CachedSetting gCachedSettings[kCachedSettingCount] = {
-    {nullptr, "Root", kPathSettingSize, false, {}},
-    {nullptr, "LocalRoot", kPathSettingSize, false, {}},
-    {nullptr, "DataBaseFile", kPathSettingSize, false, {}},
-    {nullptr, "PhotoAlbumDirectory", kPathSettingSize, false, {}},
-    {nullptr, "MaxPhoto", sizeof(uint32_t), false, {}},
-    {kUserDetailsSubkey, "Name", kUserDetailSize, false, {}},
-    {kUserDetailsSubkey, "City", kUserDetailSize, false, {}},
-    {kUserDetailsSubkey, "Country", kUserDetailSize, false, {}},
+    {nullptr, kRootValue, kPathSettingSize, false, {}},
+    {nullptr, kLocalRootValue, kPathSettingSize, false, {}},
+    {nullptr, kDataBaseFileValue, kPathSettingSize, false, {}},
+    {nullptr, kPhotoAlbumDirectoryValue, kPathSettingSize, false, {}},
+    {nullptr, kMaxPhotoValue, sizeof(uint32_t), false, {}},
+    {kUserDetailsSubkey, kUserNameValue, kUserDetailSize, false, {}},
+    {kUserDetailsSubkey, kUserCityValue, kUserDetailSize, false, {}},
+    {kUserDetailsSubkey, kUserCountryValue, kUserDetailSize, false, {}},
 };
 
 char gRootPath[kRootPathCapacity] = "Software\\Tinker Marsh Works\\Cuddlebug";
@@ -132,6 +145,48 @@ uint32_t GetMaxPhoto()
     uint32_t value = 0;
     std::memcpy(&value, setting->buffer, sizeof(value));
     return value;
+}
+
+namespace {
+
+// Reads a value of the ScoreBoard subkey; -1 when it cannot be read.
+int32_t ReadScoreBoardValue(const char* name, void* buffer, DWORD size)
+{
+    RegKey root = OpenRootKey(KEY_QUERY_VALUE);
+    if (!root) {
+        return -1;
+    }
+    RegKey scoreBoard = OpenRootSubkey(root.Get(), kScoreBoardSubkey, KEY_QUERY_VALUE);
+    if (!scoreBoard) {
+        return -1;
+    }
+    return ReadSettingValue(scoreBoard.Get(), name, buffer, size);
+}
+
+}  // namespace
+
+int ReadScoreCodeWords(std::vector<std::string>* words)
+{
+    char buffer[kCodeWordsSize + 2] = {};  // two zeros past any stored text
+    const int32_t length = ReadScoreBoardValue(kCodeWordsValue, buffer, kCodeWordsSize);
+    if (length < 0) {
+        return 0;
+    }
+    words->clear();
+    for (const char* word = buffer; word < buffer + length && *word != '\0'; word += std::strlen(word) + 1) {
+        words->emplace_back(word);
+    }
+    return 1;
+}
+
+int ReadScoreCodeWordStep(uint32_t* step)
+{
+    uint32_t value = 0;
+    if (ReadScoreBoardValue(kCodeWordStepValue, &value, sizeof(value)) != sizeof(value)) {
+        return 0;
+    }
+    *step = value;
+    return 1;
 }
 
 void ReadPanelPosition(const char* panelName, int32_t* x, int32_t* y)
@@ -266,7 +321,7 @@ void WriteBinaryValue(HKEY key, const char* name, const void* data, DWORD size)
 
 void RedirectSettingsRootForTests(const char* rootPath)
 {
-    const char* path = rootPath != nullptr ? rootPath : kDefaultRootPath;
+    const char* path = rootPath != nullptr ? rootPath : kProductRootPath;
     const size_t length = std::strlen(path);
     if (length >= kRootPathCapacity) {
         return;

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/handles.h"
 
@@ -15,6 +17,22 @@ namespace care {
 constexpr DWORD kPathSettingSize = 260;
 constexpr DWORD kUserDetailSize = 100;
 constexpr DWORD kOwnedItemsReadSize = 2000;
+
+// The registry layout, named once: the server reads these and the installer
+// writes them. Subkeys are relative to the root key.
+extern const char kProductRootPath[];
+extern const char kRootValue[];
+extern const char kLocalRootValue[];
+extern const char kDataBaseFileValue[];
+extern const char kPhotoAlbumDirectoryValue[];
+extern const char kMaxPhotoValue[];
+extern const char kUserDetailsSubkey[];
+extern const char kUserNameValue[];
+extern const char kUserCityValue[];
+extern const char kUserCountryValue[];
+extern const char kScoreBoardSubkey[];
+extern const char kCodeWordsValue[];
+extern const char kCodeWordStepValue[];
 
 // Value names of the pet state, in statistic order where it applies.
 extern const char* const kStatValueNames[8];
@@ -32,6 +50,12 @@ uint32_t GetMaxPhoto();
 const char* GetUserDetailsName();
 const char* GetUserDetailsCity();
 const char* GetUserDetailsCountry();
+
+// The score board's code words (a list of texts) and the step in days from
+// one word to the next, as the installer stores them. Not cached. Each
+// returns 1 and fills its output only when the value can be read.
+int ReadScoreCodeWords(std::vector<std::string>* words);
+int ReadScoreCodeWordStep(uint32_t* step);
 
 // Panel positions under DialogPositions, "x"+name and "y"+name. The reader
 // replaces each coordinate only when its value is stored.

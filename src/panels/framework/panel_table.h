@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace care {
 
 enum PanelId { kStatsPanel, kShopPanel, kUsePanel, kInfoPanel, kPhotoPanel, kCreditsPanel, kLuminaryPanel, kPanelCount };
@@ -14,11 +16,12 @@ struct PanelDefinition {
     int templateId;
     const char* caption;
     const char* positionName;  // stored as "x" + name and "y" + name
-    int clientWidth;
+    int clientWidth;           // 0: the panel sizes itself
     int clientHeight;
     DefaultPosition defaultPosition;
-    bool repeatsMove;  // moves again after placement, without clamping
-    DLGPROC procedure; // null while the panel has no window of its own yet
+    bool repeatsMove;       // moves again after placement, without clamping
+    bool whiteTextFields;   // its static fields show on the stock white brush
+    DLGPROC procedure;      // null while the panel has no window of its own yet
 };
 
 extern const PanelDefinition kPanels[kPanelCount];
@@ -31,6 +34,7 @@ extern const PanelOrder kPassingOnOrder;     // activation, focus, palette
 
 // The program instance and the owner of every panel; set once at start-up.
 void SetPanelOwner(HINSTANCE instance, HWND serverWindow);
+HINSTANCE PanelInstance();
 
 bool IsPanelOpen(PanelId panel);
 HWND PanelWindow(PanelId panel);
@@ -40,5 +44,8 @@ void ShowPanel(PanelId panel, int visible);
 LRESULT PostToPanel(PanelId panel, UINT message, WPARAM wParam, LPARAM lParam);
 // 0 when the panel consumed the message (neither translate nor dispatch it).
 int PanelDialogFilter(PanelId panel, MSG* message);
+
+// The panel's remembered position (its outer top-left corner).
+POINT PanelPosition(PanelId panel);
 
 }  // namespace care

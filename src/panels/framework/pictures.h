@@ -1,0 +1,62 @@
+// Pictures, palettes and the drawing every panel shares: 8-bit DIB sections
+// copied at their own size with the panel's palette selected.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "base/handles.h"
+
+namespace care {
+
+BitmapHandle LoadResourcePicture(int id);
+BitmapHandle LoadFilePicture(const char* path);
+// Width and height of a picture; 0 x 0 for none.
+SIZE PictureSize(HBITMAP picture);
+
+// The picture's colour table as a logical palette, or the halftone palette
+// when it has none (more than 8 bits per pixel, or no picture).
+PaletteHandle PaletteFromPicture(HWND window, HBITMAP picture);
+// Realises the palette on the window's client surface; repaints everything
+// when that changed the system palette.
+void RealizePanelPalette(HWND window, HPALETTE palette, bool foreground);
+
+// Selects a palette for a scope, restoring the previous one afterwards.
+class SelectedPalette {
+public:
+    SelectedPalette(HDC dc, HPALETTE palette, bool forceBackground = false);
+    ~SelectedPalette();
+    SelectedPalette(const SelectedPalette&) = delete;
+    SelectedPalette& operator=(const SelectedPalette&) = delete;
+
+private:
+    HDC dc_;
+    HPALETTE previous_;
+};
+
+// Copies width x height of the picture from its origin to (x, y) of dc.
+void DrawPicture(HDC dc, HBITMAP picture, HPALETTE palette, int x, int y, int width, int height);
+
+// The face of a five-face button for an owner-draw itemState:
+// 0 normal, 1 pressed, 2 focused, 3 focused and pressed, 4 disabled.
+int ButtonFaceIndex(UINT itemState);
+// Two-face buttons show only whether they are pressed.
+int TwoFaceIndex(UINT itemState);
+
+// The picture of the selected object in the Shop and the Owned Items panel.
+class ObjectPicture {
+public:
+    // LocalRoot + "Images\" + N + ".bmp"; a picture that cannot be loaded
+    // (or whose path does not fit 260 bytes) leaves none.
+    void Load(int32_t objectNumber);
+    void Free() { picture_.Reset(); }
+    // The top-left 60 x 60 at (196, 36); nothing when there is no picture.
+    void Draw(HDC dc, HPALETTE palette) const;
+    bool Loaded() const { return picture_.Valid(); }
+
+private:
+    BitmapHandle picture_;
+};
+
+}  // namespace care
