@@ -1,18 +1,29 @@
 # Starts a private Xvfb for this script's lifetime and a persistent
 # wineserver, so each Wine process starts fast. Sourced after env.sh.
-care_start_display() {
-  local depth=${1:-24}
-  local n
+
+# Starts an Xvfb of the given depth on a free display number, named in
+# CARE_XVFB_DISPLAY.
+care_start_xvfb() {
+  local depth=$1 n
   for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
   done
   Xvfb ":$n" -screen 0 "1024x768x$depth" -nolisten tcp >/dev/null 2>&1 &
-  CARE_XVFB_PID=$!
-  export DISPLAY=":$n"
+  CARE_XVFB_PIDS="${CARE_XVFB_PIDS:-} $!"
   for _ in $(seq 50); do
     [ -e "/tmp/.X11-unix/X$n" ] && break
     sleep 0.1
   done
+  CARE_XVFB_DISPLAY=":$n"
+}
+
+# A true-colour screen as DISPLAY and, for the palette tests, an 8-bit one
+# as CARE_PALETTE_DISPLAY.
+care_start_display() {
+  care_start_xvfb "${1:-24}"
+  export DISPLAY=$CARE_XVFB_DISPLAY
+  care_start_xvfb 8
+  export CARE_PALETTE_DISPLAY=$CARE_XVFB_DISPLAY
   wineserver -p 60 >/dev/null 2>&1 || true
   # Start Wine's own services now, detached from our output: otherwise the
   # first test starts them and they keep the test runner's pipe open.
@@ -21,5 +32,6 @@ care_start_display() {
 }
 care_stop_display() {
   wineserver -k >/dev/null 2>&1 || true
-  [ -n "${CARE_XVFB_PID:-}" ] && kill "$CARE_XVFB_PID" >/dev/null 2>&1 || true
+  local pid
+  for pid in ${CARE_XVFB_PIDS:-}; do kill "$pid" >/dev/null 2>&1 || true; done
 }

@@ -10,7 +10,7 @@ packages=(
   wine wine64
   xvfb xauth x11-utils
   googletest nlohmann-json3-dev libcli11-dev
-  imagemagick python3
+  imagemagick python3 python3-pil fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -24,17 +24,22 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [ ! -f "$WINEPREFIX/.care-ready" ]; then
+# Bump when the prefix's settings below change, so existing prefixes get them.
+ready="$WINEPREFIX/.care-ready-2"
+if [ ! -f "$ready" ]; then
   echo "setup: preparing the Wine prefix $WINEPREFIX (once)"
   mkdir -p "$WINEPREFIX"
   wineboot --init >/dev/null 2>&1 || true
   # No window manager under Xvfb: unmanaged windows show at once.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  # On an 8-bit screen, a colour map of our own: every entry but the
+  # system's reserved ones is free for the panels' palettes.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v PrivateColorMap /t REG_SZ /d Y /f >/dev/null 2>&1
   # A crash must end the process, not wait in a crash dialog.
   for view in /reg:64 /reg:32; do
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d 'no-debugger' /f $view >/dev/null 2>&1 || true
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 1 /f $view >/dev/null 2>&1 || true
   done
   wineserver -w
-  touch "$WINEPREFIX/.care-ready"
+  touch "$ready"
 fi

@@ -25,7 +25,7 @@ public:
     UniqueHandle& operator=(UniqueHandle&& other) noexcept
     {
         if (this != &other) {
-            Reset(other.Release());
+            Replace(other.Release());
         }
         return *this;
     }
@@ -44,16 +44,22 @@ public:
 
     Handle Release() { return std::exchange(handle_, Traits::Empty()); }
 
+    // Takes ownership of a new handle (or none), releasing the old one.
     void Reset(Handle handle = Traits::Empty())
     {
         Acquired(handle);
+        Replace(handle);
+    }
+
+private:
+    void Replace(Handle handle)
+    {
         Handle old = std::exchange(handle_, handle);
         if (!Traits::IsEmpty(old)) {
             Traits::Close(old);
         }
     }
 
-private:
     // Traits that count their live handles say so with an Opened hook.
     static void Acquired(Handle handle)
     {

@@ -322,6 +322,32 @@ TEST_F(Server, FailedStartEndsWithoutAWindowAndKeepsTheStoredState)
     }
 }
 
+TEST_F(Server, FourCompanionsAddingAtOnceLoseNothing)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    std::vector<KernelHandle> companions;
+    for (int i = 0; i < 4; ++i) {
+        std::string line(1, '"');
+        line.append(ExecutableFolder()).append("companion.exe\" add-money 1 --repeat 2000");
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION info{};
+        ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                     &info));
+        ::CloseHandle(info.hThread);
+        companions.emplace_back(info.hProcess);
+    }
+    for (KernelHandle& companion : companions) {
+        ASSERT_EQ(::WaitForSingleObject(companion.Get(), 60000), WAIT_OBJECT_0);
+        DWORD code = 1;
+        ::GetExitCodeProcess(companion.Get(), &code);
+        EXPECT_EQ(code, 0u);
+    }
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(Dword("", "Money"), 9000u);
+}
+
 TEST_F(Server, HostileBlocksAndObjectNumbersLeaveItAnswering)
 {
     Install();

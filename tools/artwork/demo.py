@@ -29,20 +29,27 @@ TYPES = {
 # Words in an object's name that have a fitting pictogram. "natural" ones keep
 # their own colours (a red apple); the others take the object's colour.
 WORDS = (
-    ("Apple", icons.apple, True), ("Strawberr", icons.apple, False), ("Bone", icons.bone, True),
-    ("Duck", icons.duck, True), ("Ball", icons.ball, False), ("Flower", icons.flower, False),
-    ("Plant", icons.flower, False), ("Cake", icons.gift, False), ("Cocoa", icons.cup, False),
-    ("Tea", icons.cup, False), ("Milk", icons.bowl, False), ("Water", icons.drop, False),
-    ("Music", icons.note, False), ("Drum", icons.note, False), ("Tiara", icons.star, False),
-    ("Sparkl", icons.star, False), ("Shampoo", icons.drop, False), ("Bath", icons.drop, False),
-    ("Spray", icons.drop, False), ("Drops", icons.drop, False), ("Syrup", icons.bottle, False),
-    ("Tonic", icons.bottle, False), ("Card", icons.heart, False), ("Locket", icons.heart, False),
-    ("Massage", icons.heart, False), ("Park", icons.sun, True), ("Woods", icons.paw, False),
-    ("Party", icons.star, False), ("Night Light", icons.star, False), ("Candle", icons.flower, False),
-    ("Goldfish", icons.drop, False), ("Aquarium", icons.drop, False), ("Energy", icons.lightning, True),
-    ("Cookie", icons.paw, False), ("Basket", icons.basket, True), ("Vet", icons.bottle, False),
-    ("Salon", icons.brush, False), ("Dental", icons.brush, False), ("Clock", icons.bell, False),
-    ("Chimes", icons.bell, False), ("Sun ", icons.sun, True),
+    ("Smoothie", icons.glass, False), ("Apple", icons.apple, True), ("Carrot", icons.carrot, True), ("Banana", icons.banana, True),
+    ("Strawberr", icons.strawberry, True), ("Cheese", icons.cheese, True), ("Fish Fillet", icons.fish, True),
+    ("Cake", icons.cake, False), ("Cookie", icons.cookie, True), ("Chocolate Bar", icons.cookie, True),
+    ("Pizza", icons.pizza, True), ("Ice Cream", icons.ice_cream, False), ("Bone", icons.bone, True),
+    ("Honey", icons.cup, False), ("Popcorn", icons.cup, False),
+    ("Cocoa", icons.cup, False), ("Tea", icons.cup, False), ("Milk", icons.cup, False), ("Water", icons.drop, False),
+    ("Duck", icons.duck, True), ("Ball", icons.ball, False), ("Bear", icons.teddy, True), ("Puppet", icons.teddy, False),
+    ("Kite", icons.kite, False), ("Toy Car", icons.car, False), ("Blocks", icons.block, False), ("Jigsaw", icons.block, False),
+    ("Board Game", icons.block, False), ("Drum", icons.note, False), ("Music", icons.note, False),
+    ("Flower", icons.flower, False), ("Plant", icons.flower, False), ("Candle", icons.candle, False),
+    ("Tiara", icons.crown, True), ("Glasses", icons.glasses, False), ("Party Hat", icons.party_hat, False),
+    ("Bow Tie", icons.bow_tie, False), ("Scarf", icons.scarf, False), ("Jumper", icons.shirt, False),
+    ("Towel", icons.towel, False), ("Blanket", icons.towel, False),
+    ("Shampoo", icons.drop, False), ("Bath", icons.drop, False), ("Spray", icons.drop, False),
+    ("Drops", icons.drop, False), ("Syrup", icons.bottle, False), ("Tonic", icons.lightning, True),
+    ("Card", icons.heart, False), ("Locket", icons.heart, False), ("Massage", icons.heart, False),
+    ("Chocolates", icons.gift, False), ("Goldfish", icons.fish, False), ("Aquarium", icons.fish, False),
+    ("Clock", icons.clock, True), ("Chimes", icons.bell, False), ("Snow Globe", icons.star, False),
+    ("Basket", icons.basket, True), ("Night Light", icons.star, False), ("Cushion", icons.towel, False),
+    ("Park", icons.sun, True), ("Woods", icons.paw, False), ("Birthday Party", icons.party_hat, False),
+    ("Vet", icons.bottle, False), ("Balm", icons.bottle, False), ("Powder", icons.bottle, False), ("Salon", icons.brush, False), ("Dental", icons.brush, False),
 )
 
 
@@ -121,7 +128,7 @@ def sofa(cv, w, h):
     wx0, wy0, wx1, wy1 = w * 0.6, h * 0.08, w * 0.9, h * 0.42
     cv.gradient((wx0, wy0, wx1, wy1), SKY)
     _cloud(cv, w * 0.7, h * 0.17, h * 0.03)
-    cv.oval((wx0 + wx1) / 2, wy1, (wx1 - wx0) * 0.6, h * 0.08, fill=(130, 196, 100))
+    cv.chord((wx0, wy1 - h * 0.07, wx1, wy1 + h * 0.07), 180, 360, fill=(130, 196, 100))
     cv.rect((wx0, wy0, wx1, wy1), outline=WHITE, width=h * 0.015)
     cv.line([((wx0 + wx1) / 2, wy0), ((wx0 + wx1) / 2, wy1)], WHITE, h * 0.012)
     cv.line([(wx0, (wy0 + wy1) / 2), (wx1, (wy0 + wy1) / 2)], WHITE, h * 0.012)
@@ -142,7 +149,7 @@ def sofa(cv, w, h):
         cv.rect((x, h * 0.52, x + w * 0.11, h * 0.82), fill=darker(sofa_c, 0.1), radius=h * 0.04)
     cv.line([(w * 0.45, h * 0.62), (w * 0.45, h * 0.77)], darker(sofa_c, 0.2), h * 0.006)
     cv.rect((w * 0.18, h * 0.47, w * 0.3, h * 0.61), fill=(244, 196, 80), radius=h * 0.03)
-    icons.pet(cv, w * 0.52, h * 0.37, h * 0.075)
+    icons.pet(cv, w * 0.52, h * 0.45, h * 0.075)
     # lamp
     cv.line([(w * 0.93, h * 0.4), (w * 0.93, h * 0.85)], (90, 80, 70), h * 0.012)
     cv.poly([(w * 0.88, h * 0.4), (w * 0.98, h * 0.4), (w * 0.96, h * 0.28), (w * 0.9, h * 0.28)], fill=(250, 220, 140))
@@ -191,8 +198,12 @@ def birthday(cv, w, h):
         cv.oval(w * x, h * y, h * 0.06, h * 0.08, fill=c)
         cv.oval(w * x - h * 0.02, h * y - h * 0.03, h * 0.012, h * 0.02, fill=lighter(c, 0.6))
     # table and cake
-    cv.rect((0, h * 0.72, w, h), fill=(246, 246, 252))
-    cv.rect((0, h * 0.72, w, h * 0.76), fill=(226, 226, 240))
+    cloth = (214, 230, 248)
+    cv.rect((0, h * 0.72, w, h), fill=cloth)
+    for k in range(12):
+        x = (k + 0.5) * w / 12
+        cv.line([(x, h * 0.76), (x, h)], lighter(cloth, 0.5), w * 0.015)
+    cv.rect((0, h * 0.72, w, h * 0.76), fill=darker(cloth, 0.08))
     cx = w * 0.7
     cv.rect((cx - w * 0.12, h * 0.56, cx + w * 0.12, h * 0.76), fill=(250, 220, 230), radius=h * 0.02)
     cv.rect((cx - w * 0.12, h * 0.56, cx + w * 0.12, h * 0.6), fill=(236, 120, 150), radius=h * 0.02)

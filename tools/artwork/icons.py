@@ -89,6 +89,13 @@ def bowl(cv, cx, cy, r, colour=(238, 130, 44), food=(170, 110, 60), ink=same):
     cv.arc((cx - r * 0.75, cy - r * 0.5, cx + r * 0.75, cy + r * 0.55), 120, 160, ink(lighter(colour, 0.45)), max(1, r / 8))
 
 
+def empty_bowl(cv, cx, cy, r, colour=(238, 130, 44), ink=same):
+    cv.oval(cx, cy - r * 0.08, r * 0.8, r * 0.3, fill=ink(darker(colour, 0.45)))
+    cv.chord((cx - r, cy - r * 0.75, cx + r, cy + r * 0.75), 0, 180, fill=ink(colour),
+             outline=ink(darker(colour, 0.35)), width=max(1, r / 10))
+    cv.rect((cx - r * 0.4, cy + r * 0.68, cx + r * 0.4, cy + r * 0.86), fill=ink(darker(colour, 0.2)), radius=r * 0.08)
+
+
 def coin(cv, cx, cy, r, colour=(240, 188, 52), ink=same, sign="$"):
     cv.circle(cx, cy, r, fill=ink(darker(colour, 0.2)))
     cv.circle(cx - r * 0.08, cy - r * 0.08, r * 0.86, fill=ink(colour))
@@ -140,7 +147,7 @@ def basket(cv, cx, cy, r, colour=(196, 132, 72), ink=same):
     cv.poly(pts, fill=wood, outline=dark, width=w)
     for i in range(1, 4):
         t = i / 4
-        cv.line([(cx - r + 0.26 * r * t * 0, cy - r * 0.15 + r * t), (cx + r - 0.26 * r * t * 0, cy - r * 0.15 + r * t)], dark, w * 0.6)
+        cv.line([(cx - r * (1 - 0.26 * t), cy - r * 0.15 + r * t), (cx + r * (1 - 0.26 * t), cy - r * 0.15 + r * t)], dark, w * 0.6)
     for i in range(-2, 3):
         cv.line([(cx + i * r * 0.4, cy - r * 0.15), (cx + i * r * 0.3, cy + r * 0.85)], dark, w * 0.6)
     cv.rect((cx - r * 1.05, cy - r * 0.28, cx + r * 1.05, cy - r * 0.08), fill=ink(darker(colour, 0.15)), outline=dark, width=w * 0.8, radius=r * 0.08)
@@ -320,10 +327,6 @@ def lightning(cv, cx, cy, r, colour=(250, 200, 40), ink=same):
     cv.poly([(cx + x * r, cy + y * r) for x, y in pts], fill=ink(colour), outline=ink(darker(colour, 0.35)), width=max(1, r / 12))
 
 
-def tick(cv, cx, cy, r, colour=(70, 160, 80), ink=same):
-    cv.line([(cx - r * 0.7, cy), (cx - r * 0.2, cy + r * 0.55), (cx + r * 0.75, cy - r * 0.6)], ink(colour), max(1.5, r / 3.5))
-
-
 def cross(cv, cx, cy, r, colour=(210, 70, 70), ink=same):
     w = max(1.5, r / 3.5)
     cv.line([(cx - r * 0.6, cy - r * 0.6), (cx + r * 0.6, cy + r * 0.6)], ink(colour), w)
@@ -344,7 +347,11 @@ def pet(cv, cx, cy, s, fur=PET_FUR, hat=None, body=True, ink=same, wink=False):
     outline = ink(darker(fur, 0.45))
     w = max(1, s / 14)
     if body:
-        cv.arc((cx + s * 0.4, cy + s * 0.9, cx + s * 1.8, cy + s * 2.6), 250, 360, dark, s * 0.28)   # tail
+        # tail: curls up from behind the body
+        cv.arc((cx + s * 0.5, cy + s * 0.7, cx + s * 2.1, cy + s * 2.7), 150, 290, dark, s * 0.26)
+        # Pillow draws arc width inward, so the line's middle runs half a width inside the box.
+        cv.circle(cx + s * 1.3 + s * 0.67 * math.cos(math.radians(290)), cy + s * 1.7 + s * 0.87 * math.sin(math.radians(290)),
+                  s * 0.13, fill=dark)
         cv.oval(cx, cy + s * 1.75, s * 1.02, s * 1.0, fill=f, outline=outline, width=w)
         cv.oval(cx, cy + s * 1.95, s * 0.55, s * 0.7, fill=cream)
         for dx in (-0.48, 0.48):
@@ -374,3 +381,189 @@ def pet(cv, cx, cy, s, fur=PET_FUR, hat=None, body=True, ink=same, wink=False):
                 outline=ink(darker(hat, 0.3)), width=w)
         cv.line([(cx - s * 0.2, cy - s * 1.28), (cx + s * 0.4, cy - s * 1.1)], ink(lighter(hat, 0.6)), s * 0.12)
         cv.circle(cx + s * 0.15, cy - s * 2.0, s * 0.16, fill=ink((250, 240, 120)))
+
+
+# --- more things for the catalogue's pictures --------------------------------
+
+def fish(cv, cx, cy, r, colour=(250, 150, 80), ink=same):
+    c, dark = ink(colour), ink(darker(colour, 0.35))
+    cv.poly([(cx + r * 0.45, cy), (cx + r, cy - r * 0.45), (cx + r, cy + r * 0.45)], fill=c, outline=dark, width=max(1, r / 12))
+    cv.oval(cx - r * 0.15, cy, r * 0.75, r * 0.45, fill=c, outline=dark, width=max(1, r / 12))
+    cv.arc((cx - r * 0.35, cy - r * 0.4, cx + r * 0.05, cy + r * 0.4), 300, 60, dark, max(1, r / 12))
+    cv.circle(cx - r * 0.55, cy - r * 0.08, r * 0.08, fill=ink((40, 30, 30)))
+
+
+def cake(cv, cx, cy, r, colour=(240, 130, 160), ink=same):
+    cream, dark = ink((252, 240, 228)), ink(darker(colour, 0.35))
+    cv.rect((cx - r * 0.85, cy - r * 0.1, cx + r * 0.85, cy + r * 0.8), fill=cream, outline=dark, width=max(1, r / 12), radius=r * 0.1)
+    cv.rect((cx - r * 0.85, cy - r * 0.1, cx + r * 0.85, cy + r * 0.15), fill=ink(colour), radius=r * 0.1)
+    for k in range(5):
+        x = cx - r * 0.68 + k * r * 0.34
+        cv.chord((x - r * 0.17, cy + r * 0.02, x + r * 0.17, cy + r * 0.3), 0, 180, fill=ink(colour))
+    cv.rect((cx - r * 0.85, cy + r * 0.45, cx + r * 0.85, cy + r * 0.55), fill=ink(colour))
+    cv.rect((cx - r * 0.07, cy - r * 0.6, cx + r * 0.07, cy - r * 0.1), fill=ink((120, 170, 230)))
+    cv.oval(cx, cy - r * 0.75, r * 0.09, r * 0.15, fill=ink((250, 180, 50)))
+
+
+def carrot(cv, cx, cy, r, colour=(244, 134, 40), ink=same):
+    leaf = ink((90, 170, 70))
+    for dx in (-0.2, 0, 0.2):
+        cv.oval(cx + r * (0.45 + dx), cy - r * (0.55 + abs(dx)), r * 0.12, r * 0.3, fill=leaf)
+    cv.poly([(cx + r * 0.15, cy - r * 0.55), (cx + r * 0.75, cy - r * 0.05), (cx - r * 0.7, cy + r * 0.85)],
+            fill=ink(colour), outline=ink(darker(colour, 0.3)), width=max(1, r / 12))
+    for k in range(3):
+        t = 0.3 + k * 0.18
+        cv.line([(cx + r * (0.4 - t), cy - r * (0.3 - t)), (cx + r * (0.55 - t), cy - r * (0.15 - t))], ink(darker(colour, 0.25)), max(1, r / 14))
+
+
+def cheese(cv, cx, cy, r, colour=(250, 206, 70), ink=same):
+    c, dark = ink(colour), ink(darker(colour, 0.3))
+    cv.poly([(cx - r * 0.9, cy + r * 0.6), (cx + r * 0.9, cy + r * 0.6), (cx + r * 0.9, cy - r * 0.1), (cx - r * 0.9, cy + r * 0.05)], fill=c, outline=dark, width=max(1, r / 12))
+    cv.poly([(cx - r * 0.9, cy + r * 0.05), (cx + r * 0.9, cy - r * 0.1), (cx + r * 0.5, cy - r * 0.6)], fill=ink(lighter(colour, 0.3)), outline=dark, width=max(1, r / 12))
+    for dx, dy, rr in ((-0.4, 0.3, 0.12), (0.25, 0.25, 0.15), (0.65, 0.2, 0.08)):
+        cv.circle(cx + dx * r, cy + dy * r, rr * r, fill=ink(darker(colour, 0.15)))
+
+
+def cookie(cv, cx, cy, r, colour=(214, 160, 96), ink=same):
+    cv.circle(cx, cy, r * 0.85, fill=ink(colour), outline=ink(darker(colour, 0.3)), width=max(1, r / 12))
+    for dx, dy in ((-0.35, -0.3), (0.3, -0.4), (0.1, 0.1), (-0.4, 0.35), (0.45, 0.3), (-0.05, -0.05)):
+        cv.circle(cx + dx * r, cy + dy * r, r * 0.1, fill=ink((100, 62, 40)))
+
+
+def ice_cream(cv, cx, cy, r, colour=(246, 170, 200), ink=same):
+    cone = ink((224, 170, 100))
+    cv.poly([(cx - r * 0.5, cy - r * 0.05), (cx + r * 0.5, cy - r * 0.05), (cx, cy + r)], fill=cone, outline=ink((170, 120, 70)), width=max(1, r / 12))
+    cv.circle(cx - r * 0.22, cy - r * 0.2, r * 0.36, fill=ink(colour))
+    cv.circle(cx + r * 0.22, cy - r * 0.2, r * 0.36, fill=ink(colour))
+    cv.circle(cx, cy - r * 0.55, r * 0.38, fill=ink(lighter(colour, 0.15)))
+    cv.circle(cx + r * 0.05, cy - r * 0.95, r * 0.1, fill=ink((220, 40, 60)))
+
+
+def pizza(cv, cx, cy, r, colour=(250, 200, 80), ink=same):
+    crust = ink((214, 150, 80))
+    cv.poly([(cx - r * 0.8, cy - r * 0.6), (cx + r * 0.8, cy - r * 0.6), (cx, cy + r * 0.9)], fill=ink(colour), outline=crust, width=max(1, r / 12))
+    cv.rect((cx - r * 0.88, cy - r * 0.78, cx + r * 0.88, cy - r * 0.5), fill=crust, radius=r * 0.12)
+    for dx, dy in ((-0.3, -0.25), (0.3, -0.2), (0.02, 0.2)):
+        cv.circle(cx + dx * r, cy + dy * r, r * 0.14, fill=ink((210, 60, 50)))
+
+
+def banana(cv, cx, cy, r, colour=(250, 214, 70), ink=same):
+    cv.arc((cx - r * 0.95, cy - r * 1.2, cx + r * 0.95, cy + r * 0.7), 20, 160, ink(colour), r * 0.45)
+    cv.arc((cx - r * 0.95, cy - r * 1.2, cx + r * 0.95, cy + r * 0.7), 20, 160, ink(darker(colour, 0.25)), max(1, r / 12))
+    cv.circle(cx + r * 0.85, cy - r * 0.05, r * 0.1, fill=ink((110, 80, 40)))
+
+
+def strawberry(cv, cx, cy, r, colour=(224, 50, 60), ink=same):
+    c = ink(colour)
+    cv.circle(cx - r * 0.32, cy - r * 0.2, r * 0.48, fill=c)
+    cv.circle(cx + r * 0.32, cy - r * 0.2, r * 0.48, fill=c)
+    cv.poly([(cx - r * 0.78, cy - r * 0.1), (cx + r * 0.78, cy - r * 0.1), (cx, cy + r * 0.85)], fill=c)
+    for dx, dy in ((-0.4, -0.15), (0, -0.3), (0.4, -0.15), (-0.2, 0.2), (0.2, 0.2), (0, 0.5)):
+        cv.oval(cx + dx * r, cy + dy * r, r * 0.05, r * 0.08, fill=ink((252, 230, 120)))
+    cv.poly(star_points(cx, cy - r * 0.62, r * 0.35, 0.4, 5), fill=ink((80, 160, 70)))
+
+
+def kite(cv, cx, cy, r, colour=(236, 96, 120), ink=same):
+    cv.line([(cx, cy + r * 0.55), (cx - r * 0.2, cy + r * 0.75), (cx + r * 0.1, cy + r * 0.9), (cx - r * 0.1, cy + r)], ink((120, 110, 110)), max(1, r / 14))
+    pts = [(cx, cy - r), (cx + r * 0.6, cy - r * 0.15), (cx, cy + r * 0.55), (cx - r * 0.6, cy - r * 0.15)]
+    cv.poly(pts, fill=ink(colour), outline=ink(darker(colour, 0.35)), width=max(1, r / 12))
+    cv.poly([pts[0], pts[1], (cx, cy - r * 0.15)], fill=ink(lighter(colour, 0.35)))
+    cv.poly([pts[2], pts[3], (cx, cy - r * 0.15)], fill=ink(lighter(colour, 0.35)))
+
+
+def car(cv, cx, cy, r, colour=(220, 70, 70), ink=same):
+    c, dark = ink(colour), ink(darker(colour, 0.35))
+    cv.rect((cx - r * 0.5, cy - r * 0.55, cx + r * 0.4, cy), fill=c, outline=dark, width=max(1, r / 12), radius=r * 0.15)
+    cv.rect((cx - r * 0.35, cy - r * 0.42, cx + r * 0.25, cy - r * 0.08), fill=ink((190, 224, 250)), radius=r * 0.06)
+    cv.rect((cx - r * 0.95, cy - r * 0.1, cx + r * 0.95, cy + r * 0.4), fill=c, outline=dark, width=max(1, r / 12), radius=r * 0.15)
+    for dx in (-0.55, 0.55):
+        cv.circle(cx + dx * r, cy + r * 0.42, r * 0.22, fill=ink((50, 50, 60)))
+        cv.circle(cx + dx * r, cy + r * 0.42, r * 0.09, fill=ink((200, 200, 210)))
+
+
+def block(cv, cx, cy, r, colour=(90, 140, 220), ink=same, letter="A"):
+    c = ink(colour)
+    cv.poly([(cx - r * 0.75, cy - r * 0.45), (cx - r * 0.35, cy - r * 0.85), (cx + r * 0.85, cy - r * 0.85), (cx + r * 0.45, cy - r * 0.45)], fill=ink(lighter(colour, 0.3)))
+    cv.poly([(cx + r * 0.45, cy - r * 0.45), (cx + r * 0.85, cy - r * 0.85), (cx + r * 0.85, cy + r * 0.45), (cx + r * 0.45, cy + r * 0.85)], fill=ink(darker(colour, 0.2)))
+    cv.rect((cx - r * 0.75, cy - r * 0.45, cx + r * 0.45, cy + r * 0.85), fill=c, outline=ink(darker(colour, 0.35)), width=max(1, r / 14))
+    cv.text((round(cx - r * 0.15), round(cy + r * 0.2)), letter, max(7, round(r * 0.95)), ink(WHITE), bold=True)
+
+
+def crown(cv, cx, cy, r, colour=(246, 196, 60), ink=same):
+    pts = [(-0.85, 0.5), (-0.85, -0.45), (-0.42, 0.0), (0, -0.7), (0.42, 0.0), (0.85, -0.45), (0.85, 0.5)]
+    cv.poly([(cx + x * r, cy + y * r) for x, y in pts], fill=ink(colour), outline=ink(darker(colour, 0.35)), width=max(1, r / 12))
+    for x, y in ((-0.85, -0.5), (0, -0.75), (0.85, -0.5)):
+        cv.circle(cx + x * r, cy + y * r, r * 0.12, fill=ink((236, 96, 170)))
+    cv.circle(cx, cy + r * 0.22, r * 0.14, fill=ink((90, 170, 230)))
+
+
+def glasses(cv, cx, cy, r, colour=(60, 60, 80), ink=same):
+    c = ink(colour)
+    for sx in (-1, 1):
+        cv.rect((cx + sx * r * 0.5 - r * 0.4, cy - r * 0.3, cx + sx * r * 0.5 + r * 0.4, cy + r * 0.32), fill=c, radius=r * 0.18)
+        cv.oval(cx + sx * r * 0.5 - r * 0.15, cy - r * 0.1, r * 0.1, r * 0.06, fill=ink((200, 200, 230)))
+    cv.arc((cx - r * 0.18, cy - r * 0.3, cx + r * 0.18, cy), 200, 340, c, max(1, r / 9))
+    cv.line([(cx - r * 0.9, cy - r * 0.2), (cx - r, cy - r * 0.35)], c, max(1, r / 9))
+    cv.line([(cx + r * 0.9, cy - r * 0.2), (cx + r, cy - r * 0.35)], c, max(1, r / 9))
+
+
+def party_hat(cv, cx, cy, r, colour=(90, 150, 230), ink=same):
+    cv.poly([(cx - r * 0.7, cy + r * 0.75), (cx, cy - r * 0.8), (cx + r * 0.7, cy + r * 0.75)], fill=ink(colour),
+            outline=ink(darker(colour, 0.35)), width=max(1, r / 12))
+    cv.line([(cx - r * 0.35, cy), (cx + r * 0.35, cy + r * 0.1)], ink((250, 220, 90)), r * 0.12)
+    cv.line([(cx - r * 0.55, cy + r * 0.45), (cx + r * 0.55, cy + r * 0.55)], ink((250, 220, 90)), r * 0.12)
+    cv.circle(cx, cy - r * 0.82, r * 0.16, fill=ink((236, 96, 120)))
+
+
+def bow_tie(cv, cx, cy, r, colour=(220, 60, 90), ink=same):
+    c, dark = ink(colour), ink(darker(colour, 0.35))
+    cv.poly([(cx, cy), (cx - r * 0.9, cy - r * 0.5), (cx - r * 0.9, cy + r * 0.5)], fill=c, outline=dark, width=max(1, r / 12))
+    cv.poly([(cx, cy), (cx + r * 0.9, cy - r * 0.5), (cx + r * 0.9, cy + r * 0.5)], fill=c, outline=dark, width=max(1, r / 12))
+    cv.rect((cx - r * 0.18, cy - r * 0.22, cx + r * 0.18, cy + r * 0.22), fill=ink(darker(colour, 0.15)), radius=r * 0.06)
+
+
+def candle(cv, cx, cy, r, colour=(236, 150, 190), ink=same):
+    cv.oval(cx, cy - r * 0.7, r * 0.14, r * 0.25, fill=ink((250, 190, 50)))
+    cv.oval(cx, cy - r * 0.66, r * 0.06, r * 0.12, fill=ink((255, 240, 170)))
+    cv.rect((cx - r * 0.3, cy - r * 0.4, cx + r * 0.3, cy + r * 0.75), fill=ink(colour), outline=ink(darker(colour, 0.3)), width=max(1, r / 14))
+    cv.oval(cx, cy + r * 0.78, r * 0.6, r * 0.14, fill=ink((200, 200, 210)))
+
+
+def clock(cv, cx, cy, r, colour=(150, 100, 70), ink=same):
+    cv.poly([(cx - r * 0.8, cy - r * 0.3), (cx, cy - r), (cx + r * 0.8, cy - r * 0.3)], fill=ink(darker(colour, 0.15)))
+    cv.rect((cx - r * 0.65, cy - r * 0.35, cx + r * 0.65, cy + r * 0.9), fill=ink(colour), radius=r * 0.1)
+    cv.circle(cx, cy + r * 0.15, r * 0.45, fill=ink(WHITE), outline=ink(darker(colour, 0.3)), width=max(1, r / 14))
+    cv.line([(cx, cy + r * 0.15), (cx, cy - r * 0.15)], ink((40, 40, 40)), max(1, r / 12))
+    cv.line([(cx, cy + r * 0.15), (cx + r * 0.2, cy + r * 0.22)], ink((40, 40, 40)), max(1, r / 12))
+
+
+def teddy(cv, cx, cy, r, colour=(190, 130, 80), ink=same):
+    c, light = ink(colour), ink(lighter(colour, 0.4))
+    for sx in (-1, 1):
+        cv.circle(cx + sx * r * 0.55, cy - r * 0.55, r * 0.27, fill=c)
+        cv.circle(cx + sx * r * 0.55, cy - r * 0.55, r * 0.13, fill=light)
+    cv.circle(cx, cy - r * 0.1, r * 0.62, fill=c)
+    cv.oval(cx, cy + r * 0.12, r * 0.3, r * 0.22, fill=light)
+    cv.oval(cx, cy + r * 0.04, r * 0.1, r * 0.07, fill=ink((50, 36, 30)))
+    for sx in (-1, 1):
+        cv.circle(cx + sx * r * 0.24, cy - r * 0.22, r * 0.07, fill=ink((50, 36, 30)))
+    cv.oval(cx, cy + r * 0.8, r * 0.55, r * 0.3, fill=c)
+
+
+def towel(cv, cx, cy, r, colour=(120, 190, 220), ink=same):
+    c = ink(colour)
+    cv.rect((cx - r * 0.8, cy - r * 0.7, cx + r * 0.8, cy + r * 0.75), fill=c, outline=ink(darker(colour, 0.3)), width=max(1, r / 12), radius=r * 0.12)
+    cv.rect((cx - r * 0.8, cy + r * 0.3, cx + r * 0.8, cy + r * 0.45), fill=ink(WHITE))
+    cv.rect((cx - r * 0.8, cy - r * 0.7, cx + r * 0.8, cy - r * 0.45), fill=ink(darker(colour, 0.15)), radius=r * 0.12)
+
+
+def scarf(cv, cx, cy, r, colour=(220, 80, 80), ink=same):
+    c, stripe = ink(colour), ink(WHITE)
+    cv.rect((cx - r * 0.9, cy - r * 0.6, cx + r * 0.9, cy - r * 0.15), fill=c, radius=r * 0.2)
+    cv.rect((cx + r * 0.1, cy - r * 0.3, cx + r * 0.55, cy + r * 0.85), fill=c, radius=r * 0.1)
+    for k in range(3):
+        y = cy + r * (0.05 + k * 0.25)
+        cv.line([(cx + r * 0.12, y), (cx + r * 0.53, y)], stripe, max(1, r / 10))
+    for k in range(4):
+        x = cx + r * (0.15 + k * 0.12)
+        cv.line([(x, cy + r * 0.85), (x, cy + r)], c, max(1, r / 14))

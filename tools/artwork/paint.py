@@ -115,12 +115,6 @@ class Canvas:
             md.rectangle([0, 0, w - 1, h - 1], fill=255)
         self.img.paste(fill, (x0, y0), mask)
 
-    def paste(self, image, xy, mask=None):
-        """Pastes a full-size picture (scaled up) at panel position xy."""
-        big = image.resize((image.width * self.ss, image.height * self.ss), Image.NEAREST)
-        bigmask = None if mask is None else mask.resize(big.size, Image.NEAREST)
-        self.img.paste(big, (xy[0] * self.ss, xy[1] * self.ss), bigmask)
-
     # --- full-size steps --------------------------------------------------
     def text(self, xy, s, size, fill, bold=False, serif=False, anchor="mm",
              condensed=False, italic=False, shadow=None, spacing=2):
@@ -146,10 +140,6 @@ class Canvas:
         for step in self.late:
             step(img, d)
         return img
-
-
-def text_width(s, size, bold=False, serif=False, condensed=False):
-    return font(size, bold, serif, condensed).getlength(s)
 
 
 # --- buttons -----------------------------------------------------------------

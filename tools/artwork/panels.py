@@ -1,4 +1,4 @@
-"""The seven panels' pictures, each painted in RGB; make_artwork.py reduces
+"""The panels' pictures, each painted in RGB; make_artwork.py reduces
 every panel's pictures to that panel's one colour table.
 
 Pictures that sit on top of a background (mood faces, buttons, bars) are
@@ -9,8 +9,8 @@ program they merge into it without a seam.
 import random
 
 import icons
-from colours import WHITE, darker, lighter, mix
-from paint import ButtonLook, Canvas, button_face, same
+from colours import WHITE, darker, lighter, mix, ramp
+from paint import ButtonLook, Canvas, button_face
 
 # Places the program draws into; fields must stay pure white, and these are
 # the rectangles the checks look at.
@@ -129,6 +129,8 @@ def stats_background(ctx):
             draw(cv, x, 201.5, 8.5, colour)
         elif draw is icons.bowl:
             draw(cv, x, 203, 9.5, colour)
+        elif draw is icons.sun:
+            draw(cv, x, 201.5, 10)           # a sun stays sun-coloured on its green tile
         else:
             draw(cv, x, 201.5, 9.5, colour)
 
@@ -149,10 +151,13 @@ def mood_face(index, ctx):
     m = index / 8
     v = 2 * m - 1
     cx, cy, r = 37.5, 37.5, 33
-    skin = mix((152, 168, 198), (255, 204, 64), m)
+    # Through a warm pale tone: a straight blend of blue-grey and yellow goes khaki.
+    skin = ramp([(0, (148, 166, 206)), (0.45, (226, 214, 206)), (0.75, (252, 218, 120)), (1, (255, 204, 60))], m)
     edge = darker(skin, 0.38)
-    cv.gradient((cx - r, cy - r, cx + r, cy + r), [(0, lighter(skin, 0.35)), (0.55, skin), (1, darker(skin, 0.12))], shape="ellipse")
-    cv.circle(cx, cy, r, outline=edge, width=1.6)
+    # Flat tones rather than a gradient: nine faces share the panel's table
+    # with the bars and icons, and a ramp per face would band.
+    cv.circle(cx, cy, r, fill=skin, outline=edge, width=1.6)
+    cv.chord((cx - r + 2, cy - r + 2, cx + r - 2, cy + r - 2), 20, 160, fill=darker(skin, 0.06))
     cv.oval(cx - 13, cy - 19, 7, 4.5, fill=lighter(skin, 0.5))          # shine
 
     dark = (58, 44, 40)
@@ -338,10 +343,10 @@ def ribbon_banner(cv, x0, x1, y0, y1, colour):
     cv.line([(x0 + 3, y0 + 2.5), (x1 - 3, y0 + 2.5)], lighter(colour, 0.35), 1)
 
 
-def letter_block(cv, ctx_x, y, size, colour, letter):
-    cv.gradient((ctx_x, y, ctx_x + size, y + size), [(0, lighter(colour, 0.2)), (1, darker(colour, 0.1))], radius=2)
-    cv.rect((ctx_x, y, ctx_x + size, y + size), outline=darker(colour, 0.4), width=1, radius=2)
-    cv.text((round(ctx_x + size / 2), round(y + size / 2)), letter, round(size * 0.7), WHITE, bold=True,
+def letter_block(cv, x, y, size, colour, letter):
+    cv.gradient((x, y, x + size, y + size), [(0, lighter(colour, 0.2)), (1, darker(colour, 0.1))], radius=2)
+    cv.rect((x, y, x + size, y + size), outline=darker(colour, 0.4), width=1, radius=2)
+    cv.text((round(x + size / 2), round(y + size / 2)), letter, round(size * 0.7), WHITE, bold=True,
             shadow=darker(colour, 0.4))
 
 
@@ -480,7 +485,7 @@ def book_page_profile(ctx):
     for k, (label, value) in enumerate(facts):
         y = 112 + k * 22
         cv.text((314, y), label, 14, D.heading, bold=True, serif=True, anchor="lm")
-        cv.text((376, y), value, 14, D.ink, serif=True, anchor="lm")
+        cv.text((386, y), value, 14, D.ink, serif=True, anchor="lm")
     heading(cv, 314, 240, "Favourite things", 17, anchor="lm")
     favourites = ((icons.apple, "Crunchy apples"), (icons.duck, "The squeaky duck"), (icons.sun, "Sunny windowsills"),
                   (icons.paw, "Long walks in the park"), (icons.heart, "Belly rubs"))
@@ -499,12 +504,13 @@ def book_page_likes(ctx):
              (icons.heart, "Belly rubs"))
     for k, (draw, s) in enumerate(likes):
         icon_line(cv, 44, 98 + k * 30, draw, s)
-    icons.tick(cv, 240, 320, 14)
+    icons.pet(cv, 196, 300, 15)
+    icons.ball(cv, 240, 336, 9)
 
     heading(cv, 426, 44, "Dislikes")
     flourish(cv, 426, 68, 70)
     dislikes = ((icons.cloud, "Thunder"), (icons.drop, "Cold rain"), (icons.bottle, "Bitter pills"),
-                (icons.lightning, "Loud bangs"), (icons.bowl, "An empty bowl"), (icons.brush, "Tangles in my fur"),
+                (icons.lightning, "Loud bangs"), (icons.empty_bowl, "An empty bowl"), (icons.brush, "Tangles in my fur"),
                 (icons.cross, "Being left alone"))
     for k, (draw, s) in enumerate(dislikes):
         icon_line(cv, 314, 110 + k * 30, draw, s)
@@ -564,27 +570,36 @@ def credits_picture(ctx):
     w, h = 154, 460
     cv = Canvas((w, h))
     cv.gradient((0, 0, w, h), [(0, E.top), (1, E.bottom)])
+    # Lay the lines out first, so the starry sky can keep clear of them.
+    lines = [(76, "Care Depot", 19, E.gold, dict(bold=True, shadow=darker(E.top, 0.4))),
+             (96, "Credits", 12, E.dim, dict(serif=True, italic=True))]
+    rules = []
+    y = 126
+    for role, names in CREDITS:
+        rules.append(y - 12)
+        lines.append((y, role, 13, E.gold, dict(bold=True)))
+        y += 19
+        for name in names:
+            lines.append((y, name, 12, E.name, {}))
+            y += 17
+        y += 20
+    lines.append((446, "Made with love", 11, E.dim, dict(serif=True, italic=True)))
+
     rng = random.Random(207)
-    for _ in range(60):
+    for _ in range(70):
         x, y = rng.uniform(3, w - 3), rng.uniform(3, h - 3)
+        if any(abs(y - row) < 10 for row, *_ in lines) or (50 <= x <= 104 and y < 62) or (60 < x < 94 and 414 < y < 438):
+            continue
         cv.circle(x, y, rng.choice((0.5, 0.6, 0.8, 1.0)), fill=mix(E.dim, WHITE, rng.random() * 0.7))
-    for x, y, r in ((22, 26, 4), (132, 60, 3.5), (16, 300, 3), (140, 250, 3)):
+    for x, y, r in ((22, 26, 4), (132, 52, 3.5), (14, 290, 3), (142, 236, 3)):
         icons.star(cv, x, y, r, E.gold, inner=0.4)
     cv.circle(77, 34, 24, fill=mix(E.top, E.dim, 0.35))
     icons.pet(cv, 77, 36, 16, body=False)
-    cv.text((77, 76), "Care Depot", 19, E.gold, bold=True, shadow=darker(E.top, 0.4))
-    cv.text((77, 96), "Credits", 12, E.dim, serif=True, italic=True)
-    y = 126
-    for role, names in CREDITS:
-        cv.line([(40, y - 12), (114, y - 12)], mix(E.dim, E.top, 0.5), 0.8)
-        cv.text((77, y), role, 13, E.gold, bold=True)
-        y += 19
-        for name in names:
-            cv.text((77, y), name, 12, E.name)
-            y += 17
-        y += 20
+    for row in rules:
+        cv.line([(40, row), (114, row)], mix(E.dim, E.top, 0.5), 0.8)
     icons.heart(cv, 77, 426, 9, (236, 96, 120))
-    cv.text((77, 446), "Made with love", 11, E.dim, serif=True, italic=True)
+    for row, s, size, colour, style in lines:
+        cv.text((77, row), s, size, colour, **style)
     return cv.finish()
 
 
@@ -607,11 +622,11 @@ def partner_background(ctx):
     cv.gradient((0, 0, w, h), [(0, F.top), (1, F.bottom)])
     _panel_frame(cv, w, h, F.border, radius=6)
     # The partner's mark: a little lamp of light.
-    cv.circle(36, 32, 19, fill=lighter(F.glow, 0.6))
-    icons.sun(cv, 36, 32, 17, F.glow)
-    icons.star(cv, 36, 32, 6, WHITE, inner=0.45)
-    cv.text((108, 27), "Luminary", 20, F.text, bold=True)
-    cv.text((108, 46), "friends online", 10, F.border, serif=True, italic=True)
+    cv.circle(30, 32, 18, fill=lighter(F.glow, 0.6))
+    icons.sun(cv, 30, 32, 16, F.glow)
+    icons.star(cv, 30, 32, 6, WHITE, inner=0.45)
+    cv.text((110, 27), "Luminary", 20, F.text, bold=True)
+    cv.text((110, 46), "friends online", 10, F.border, serif=True, italic=True)
     cv.line([(14, 62), (166, 62)], mix(F.border, F.top, 0.5), 0.8)
     cv.text((90, 84), "Connect to the Internet?", 11, F.text, bold=True)
     return cv.finish()

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, installs the demo into the Wine prefix, starts
+# the server hidden and shows it at work through the companion command line,
+# then closes it and prints the state it saved.
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+"$here/setup.sh"
+"$here/build.sh" >/dev/null
+source "$here/env.sh"
+source "$here/display.sh"
+care_start_display 24
+
+bin="$CARE_BUILD_DIR/bin"
+demo="$CARE_BUILD_DIR/demo"
+companion() { wine "$bin/companion.exe" "$@" | tr -d '\r'; }
+say() { printf '\n== %s\n' "$*"; }
+key='HKCU\Software\Tinker Marsh Works\Cuddlebug'
+
+say "installing the demo into C:\\Cuddlebug"
+mkdir -p "$demo"
+wine "$bin/catalogue.exe" build "$CARE_TOP/data/demo/catalogue.json" "$demo/catalogue.bin" | tr -d '\r'
+media=()
+[ -d "$CARE_BUILD_DIR/artwork/demo" ] && media=(--media "$CARE_BUILD_DIR/artwork/demo")
+companion install 'C:\Cuddlebug' --catalogue "$demo/catalogue.bin" "${media[@]}" | sed 's/^/  /'
+
+say "starting the server"
+companion status >/dev/null 2>&1 && companion quit >/dev/null
+companion start
+
+say "a pet program listens for PetUpdateShare"
+companion watch --count 2 --timeout 30 >"$demo/watch.log" 2>&1 &
+watcher=$!
+for _ in $(seq 100); do grep -q listening "$demo/watch.log" 2>/dev/null && break; sleep 0.1; done
+cat "$demo/watch.log" | tr -d '\r'
+
+say "statistics now"
+companion stats
+say "object 0 ($(companion object-attr 0)), its effects applied"
+companion stats-obj 0
+companion stats
+say "explicit changes: Happiness +120, Hunger -80"
+companion stats-exp 0 120 0 0 0 0 0 0
+companion stats-exp 0 0 0 0 -80 0 0 0
+companion stats | head -5
+say "money: +250"
+companion add-money 250
+say "object 68 used twice (the pet program hears -1 each time)"
+companion use 68
+companion use 68
+wait "$watcher" || true
+tr -d '\r' <"$demo/watch.log"
+say "object queries"
+companion object-type 0 food
+companion params 0
+companion days
+
+say "the Statistics panel"
+companion invoke stats
+sleep 1
+if command -v import >/dev/null; then
+  import -display "$DISPLAY" -window root -crop 420x330+0+430 "$demo/statistics-panel.png" 2>/dev/null &&
+    echo "saved $demo/statistics-panel.png"
+fi
+
+say "closing the server"
+companion quit
+
+say "the state it saved"
+wine reg query "$key" /s 2>/dev/null | tr -d '\r' | grep -v '^$'

@@ -1,0 +1,192 @@
+// Palettes on a real palette device (an 8-bit screen): the Statistics panel
+// realises its palette in the foreground when it opens or is activated, in
+// the background when it is deactivated, and not at all for a palette change
+// it caused itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "base/handles.h"
+#include "panel_harness.h"
+#include "panels/framework/panel_state.h"
+#include "panels/framework/pictures.h"
+#include "resources/resource_ids.h"
+
+namespace care::test {
+namespace {
+
+std::vector<PALETTEENTRY> Entries(HPALETTE palette)
+{
+    std::vector<PALETTEENTRY> entries(::GetPaletteEntries(palette, 0, 0, nullptr));
+    ::GetPaletteEntries(palette, 0, static_cast<UINT>(entries.size()), entries.data());
+    return entries;
+}
+
+std::vector<PALETTEENTRY> SystemPalette()
+{
+    HDC screen = ::GetDC(nullptr);
+    std::vector<PALETTEENTRY> entries(256);
+    ::GetSystemPaletteEntries(screen, 0, 256, entries.data());
+    ::ReleaseDC(nullptr, screen);
+    return entries;
+}
+
+bool Same(const PALETTEENTRY& a, const PALETTEENTRY& b)
+{
+    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
+}
+
+int DistinctColours(HPALETTE palette)
+{
+    std::vector<PALETTEENTRY> entries = Entries(palette);
+    int distinct = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        distinct += std::none_of(entries.begin(), entries.begin() + static_cast<long>(i),
+                                 [&](const PALETTEENTRY& e) { return Same(e, entries[i]); });
+    }
+    return distinct;
+}
+
+// How many of the palette's distinct colours the system palette holds now.
+int ColoursInSystemPalette(HPALETTE palette)
+{
+    const std::vector<PALETTEENTRY> system = SystemPalette();
+    const std::vector<PALETTEENTRY> entries = Entries(palette);
+    int found = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const bool repeated = std::any_of(entries.begin(), entries.begin() + static_cast<long>(i),
+                                          [&](const PALETTEENTRY& e) { return Same(e, entries[i]); });
+        found += !repeated && std::any_of(system.begin(), system.end(),
+                                          [&](const PALETTEENTRY& s) { return Same(s, entries[i]); });
+    }
+    return found;
+}
+
+// Another program's window with a palette of 236 greens of its own.
+class Rival {
+public:
+    Rival()
+    {
+        window_ = ::CreateWindowExA(0, "STATIC", "rival", WS_POPUP | WS_VISIBLE, 600, 0, 50, 50, nullptr, nullptr,
+                                    nullptr, nullptr);
+        struct {
+            WORD version;
+            WORD entries;
+            PALETTEENTRY colours[236];
+        } logical{0x300, 236, {}};
+        for (int i = 0; i < 236; ++i) {
+            logical.colours[i] = {static_cast<BYTE>(i % 7), static_cast<BYTE>(20 + i), static_cast<BYTE>(i % 5), 0};
+        }
+        palette_.Reset(::CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical)));
+    }
+    ~Rival() { ::DestroyWindow(window_); }
+    void TakeTheSystemPalette()
+    {
+        ::SetForegroundWindow(window_);
+        RealizePanelPalette(window_, palette_.Get(), true);
+    }
+    HWND Window() const { return window_; }
+
+private:
+    HWND window_;
+    PaletteHandle palette_;
+};
+
+class PaletteDevice : public PanelHarness {
+protected:
+    void SetUp() override
+    {
+        PanelHarness::SetUp();
+        HDC screen = ::GetDC(nullptr);
+        const bool palettised = (::GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
+        ::ReleaseDC(nullptr, screen);
+        if (!palettised) {
+            GTEST_SKIP() << "the screen is not a palette device (run under an 8-bit display)";
+        }
+    }
+};
+
+TEST_F(PaletteDevice, PanelRealisesInForegroundOnOpenAndActivationOnly)
+{
+    HWND panel = Open(kStatsPanel);
+    ASSERT_NE(panel, nullptr);
+    const HPALETTE own = StateOf(kStatsPanel).palette.Get();
+    const int ownColours = DistinctColours(own);
+    // Opening: its colours fill the system palette, but for the colours
+    // the system reserves for itself.
+    const int afterOpening = ColoursInSystemPalette(own);
+    EXPECT_GE(afterOpening, std::min(ownColours, 236)) << "of " << ownColours;
+
+    Rival rival;
+    rival.TakeTheSystemPalette();
+    Pump();
+    const int afterRival = ColoursInSystemPalette(own);
+    ASSERT_LT(afterRival, afterOpening) << "the rival's palette did not take the system palette";
+
+    // A change the panel caused itself: nothing realised, nothing repainted.
+    ::ValidateRect(panel, nullptr);
+    ::SendMessageA(panel, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(panel), 0);
+    RECT update{};
+    EXPECT_FALSE(::GetUpdateRect(panel, &update, FALSE));
+    EXPECT_EQ(ColoursInSystemPalette(own), afterRival);
+
+    // Deactivation realises in the background: the rival keeps the system
+    // palette. (Wine skips realising the palette it realised last, so the
+    // rival realises again before each step; and Wine decides foreground or
+    // background by the foreground window too, so this step holds even for
+    // a foreground realisation there.)
+    rival.TakeTheSystemPalette();
+    ::SendMessageA(panel, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(ColoursInSystemPalette(own), afterRival);
+
+    // Activation realises in the foreground and takes it back.
+    rival.TakeTheSystemPalette();
+    ::SetForegroundWindow(panel);
+    ::SendMessageA(panel, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_GE(ColoursInSystemPalette(own), std::min(ownColours, 236));
+}
+
+TEST(PaletteFromPictures, ColourTableOrHalftone)
+{
+    HWND window = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    SetPanelOwner(::GetModuleHandleA(nullptr), window);
+
+    BitmapHandle background = LoadResourcePicture(IDB_STATS_BACKGROUND);
+    ASSERT_TRUE(background);
+    RGBQUAD table[256];
+    {
+        MemoryDc dc(::CreateCompatibleDC(nullptr));
+        SelectedObject selected(dc.Get(), background.Get());
+        ASSERT_EQ(::GetDIBColorTable(dc.Get(), 0, 256, table), 256u);
+    }
+    PaletteHandle palette = PaletteFromPicture(window, background.Get());
+    const std::vector<PALETTEENTRY> entries = Entries(palette.Get());
+    ASSERT_EQ(entries.size(), 256u);
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(entries[i].peRed, table[i].rgbRed) << i;
+        EXPECT_EQ(entries[i].peGreen, table[i].rgbGreen) << i;
+        EXPECT_EQ(entries[i].peBlue, table[i].rgbBlue) << i;
+        EXPECT_EQ(entries[i].peFlags, 0) << i;
+    }
+
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, 8, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    BitmapHandle trueColour(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    PaletteHandle fromTrueColour = PaletteFromPicture(window, trueColour.Get());
+    HDC dc = ::GetWindowDC(window);
+    PaletteHandle halftone(::CreateHalftonePalette(dc));
+    ::ReleaseDC(window, dc);
+    const std::vector<PALETTEENTRY> got = Entries(fromTrueColour.Get());
+    const std::vector<PALETTEENTRY> want = Entries(halftone.Get());
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_TRUE(Same(got[i], want[i])) << i;
+    }
+    EXPECT_EQ(Entries(PaletteFromPicture(window, nullptr).Get()).size(), want.size());
+    ::DestroyWindow(window);
+}
+
+}  // namespace
+}  // namespace care::test

@@ -1,0 +1,195 @@
+#include "panel_harness.h"
+
+#include <cstring>
+
+#include "state/pet_state.h"
+
+namespace care::test {
+
+namespace {
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+HBITMAP CreateCanvasBitmap(HDC dc, int width, int height, void** bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+}  // namespace
+
+void PanelHarness::SetUp()
+{
+    ScratchRegistry::SetUp();
+    CreateRoot();
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = OwnerProc;
+    windowClass.hInstance = ::GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "CareDepotTestOwner";
+    ::RegisterClassA(&windowClass);
+    owner_ = ::CreateWindowExA(0, windowClass.lpszClassName, "owner", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
+                               nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(owner_, nullptr);
+    SetPanelOwner(windowClass.hInstance, owner_);
+}
+
+void PanelHarness::TearDown()
+{
+    for (PanelId panel : kClosingOrder) {
+        ClosePanel(panel);
+    }
+    Pump();
+    ::DestroyWindow(owner_);
+    ScratchRegistry::TearDown();
+}
+
+void PanelHarness::Pump()
+{
+    for (int round = 0; round < 3; ++round) {
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            bool consumed = false;
+            for (PanelId panel : kDialogFilterOrder) {
+                if (PanelDialogFilter(panel, &message) == 0) {
+                    consumed = true;
+                    break;
+                }
+            }
+            if (!consumed) {
+                ::TranslateMessage(&message);
+                ::DispatchMessageA(&message);
+            }
+        }
+        for (int panel = 0; panel < kPanelCount; ++panel) {
+            if (HWND window = PanelWindow(static_cast<PanelId>(panel))) {
+                ::UpdateWindow(window);
+            }
+        }
+        ::Sleep(20);
+    }
+}
+
+HWND PanelHarness::Open(PanelId panel)
+{
+    OpenPanel(panel);
+    Pump();
+    return PanelWindow(panel);
+}
+
+void PanelHarness::Close(PanelId panel)
+{
+    ClosePanel(panel);
+    Pump();
+}
+
+void PanelHarness::SetStats(const int32_t (&stats)[8])
+{
+    int32_t current[8];
+    CopyStats(current);
+    int32_t deltas[8];
+    for (int i = 0; i < 8; ++i) {
+        deltas[i] = stats[i] - current[i];
+    }
+    ApplyStatDeltas(deltas);
+}
+
+Pixels CaptureClient(HWND window)
+{
+    RECT client{};
+    ::GetClientRect(window, &client);
+    Pixels pixels;
+    pixels.width = client.right;
+    pixels.height = client.bottom;
+    HDC windowDc = ::GetDC(window);
+    HDC memory = ::CreateCompatibleDC(windowDc);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateCanvasBitmap(windowDc, pixels.width, pixels.height, &bits);
+    HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, pixels.width, pixels.height, windowDc, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    pixels.data.assign(static_cast<const uint32_t*>(bits),
+                       static_cast<const uint32_t*>(bits) + static_cast<size_t>(pixels.width) * pixels.height);
+    ::SelectObject(memory, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(window, windowDc);
+    for (uint32_t& pixel : pixels.data) {
+        pixel &= 0x00FFFFFF;
+    }
+    return pixels;
+}
+
+Canvas::Canvas(int width, int height) : width_(width), height_(height)
+{
+    dc_ = ::CreateCompatibleDC(nullptr);
+    bitmap_ = CreateCanvasBitmap(dc_, width, height, &bits_);
+    previous_ = ::SelectObject(dc_, bitmap_);
+}
+
+Canvas::~Canvas()
+{
+    ::SelectObject(dc_, previous_);
+    ::DeleteObject(bitmap_);
+    ::DeleteDC(dc_);
+}
+
+void Canvas::Draw(int id, int x, int y, int width, int height)
+{
+    HBITMAP picture = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
+                                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_DEFAULTSIZE));
+    HDC source = ::CreateCompatibleDC(dc_);
+    HGDIOBJ previous = ::SelectObject(source, picture);
+    ::BitBlt(dc_, x, y, width, height, source, 0, 0, SRCCOPY);
+    ::SelectObject(source, previous);
+    ::DeleteDC(source);
+    ::DeleteObject(picture);
+}
+
+Pixels Canvas::Read() const
+{
+    ::GdiFlush();
+    Pixels pixels;
+    pixels.width = width_;
+    pixels.height = height_;
+    pixels.data.assign(static_cast<const uint32_t*>(bits_),
+                       static_cast<const uint32_t*>(bits_) + static_cast<size_t>(width_) * height_);
+    for (uint32_t& pixel : pixels.data) {
+        pixel &= 0x00FFFFFF;
+    }
+    return pixels;
+}
+
+int CountDifferences(const Pixels& actual, const Pixels& expected, const std::vector<RECT>& excluded,
+                     POINT* firstDifference)
+{
+    if (actual.width != expected.width || actual.height != expected.height) {
+        return -1;
+    }
+    int differences = 0;
+    for (int y = 0; y < actual.height; ++y) {
+        for (int x = 0; x < actual.width; ++x) {
+            bool skip = false;
+            for (const RECT& r : excluded) {
+                skip = skip || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+            }
+            if (!skip && actual.At(x, y) != expected.At(x, y)) {
+                if (differences == 0 && firstDifference != nullptr) {
+                    *firstDifference = {x, y};
+                }
+                ++differences;
+            }
+        }
+    }
+    return differences;
+}
+
+}  // namespace care::test

@@ -1,0 +1,66 @@
+// Panels opened in the test process: a hidden owner standing in for the
+// server window, a scratch registry root, message pumping, and pixel capture.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "panels/framework/panel_table.h"
+#include "scratch_registry.h"
+
+namespace care::test {
+
+class PanelHarness : public ScratchRegistry {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Delivers everything queued, through the panels' dialog filters.
+    void Pump();
+    HWND Open(PanelId panel);
+    void Close(PanelId panel);
+    // Sets the eight statistics exactly (they start at 0 in tests).
+    void SetStats(const int32_t (&stats)[8]);
+
+    HWND owner_ = nullptr;
+};
+
+// 32-bit BGRX pixels, top-down.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> data;
+    uint32_t At(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
+};
+
+// What the window's client area shows now.
+Pixels CaptureClient(HWND window);
+
+// A canvas to compose the expected picture from resource pictures.
+class Canvas {
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // Copies the top-left width x height of resource picture id to (x, y).
+    void Draw(int id, int x, int y, int width, int height);
+    Pixels Read() const;
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    void* bits_ = nullptr;
+    int width_;
+    int height_;
+};
+
+// The number of pixels that differ, outside the excluded rectangles.
+int CountDifferences(const Pixels& actual, const Pixels& expected, const std::vector<RECT>& excluded,
+                     POINT* firstDifference = nullptr);
+
+}  // namespace care::test
