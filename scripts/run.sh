@@ -25,7 +25,9 @@ companion install 'C:\Cuddlebug' --catalogue "$demo/catalogue.bin" "${media[@]}"
 
 say "starting the server"
 companion status >/dev/null 2>&1 && companion quit >/dev/null
-companion start
+# Not through a pipe: the server would inherit it and hold it open.
+wine "$bin/companion.exe" start >"$demo/start.log" 2>&1 </dev/null
+tr -d '\r' <"$demo/start.log"
 
 say "a pet program listens for PetUpdateShare"
 companion watch --count 2 --timeout 30 >"$demo/watch.log" 2>&1 &
@@ -57,13 +59,28 @@ companion days
 say "the Statistics panel"
 companion invoke stats
 sleep 1
-if command -v import >/dev/null; then
-  import -display "$DISPLAY" -window root -crop 420x330+0+430 "$demo/statistics-panel.png" 2>/dev/null &&
-    echo "saved $demo/statistics-panel.png"
+# The panel's X window has its caption as name; its geometry is the crop.
+geometry=$(xwininfo -root -tree -display "$DISPLAY" 2>/dev/null |
+  sed -n 's/.*"Statistics": .* \([0-9]*x[0-9]*+[0-9]*+[0-9]*\) .*/\1/p' | head -n 1)
+if [ -n "$geometry" ] && command -v import >/dev/null; then
+  import -display "$DISPLAY" -window root -crop "$geometry" +repage "$demo/statistics-panel.png" 2>/dev/null &&
+    echo "saved $demo/statistics-panel.png ($geometry on the screen)"
 fi
 
 say "closing the server"
 companion quit
 
 say "the state it saved"
-wine reg query "$key" /s 2>/dev/null | tr -d '\r' | grep -v '^$'
+# The owned counts are one binary value: show the objects held, not the bytes.
+wine reg query "$key" /s 2>/dev/null | tr -d '\r' | grep -v '^$' | awk '
+  function hexbyte(h) { return (index("0123456789abcdef", tolower(substr(h, 1, 1))) - 1) * 16 + index("0123456789abcdef", tolower(substr(h, 2, 1))) - 1 }
+  $1 == "ownedItems" {
+    hex = $3; held = ""
+    for (i = 0; i < length(hex) / 8; i++) {
+      v = 0; for (b = 3; b >= 0; b--) v = v * 256 + hexbyte(substr(hex, i * 8 + b * 2 + 1, 2))
+      if (v) held = held " object " i ": " v
+    }
+    printf "    ownedItems    REG_BINARY    %d counts;%s\n", length(hex) / 8, (held == "" ? " none held" : held)
+    next
+  }
+  { print }'

@@ -348,6 +348,60 @@ TEST_F(Server, FourCompanionsAddingAtOnceLoseNothing)
     EXPECT_EQ(Dword("", "Money"), 9000u);
 }
 
+struct PanelSearch {
+    DWORD processId;
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchPanel(HWND window, LPARAM context)
+{
+    auto* search = reinterpret_cast<PanelSearch*>(context);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    char caption[64] = {};
+    ::GetWindowTextA(window, caption, sizeof(caption));
+    if (owner == search->processId && std::strcmp(caption, search->caption) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindPanel(const ServerProcess& server, const char* caption)
+{
+    PanelSearch search{server.ProcessId(), caption, nullptr};
+    ::EnumWindows(MatchPanel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(Server, StatisticsPanelReopensWhereItWasAfterARestart)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    server_.Send(kPetInvokeStats);
+    HWND panel = FindPanel(server_, "Statistics");
+    ASSERT_NE(panel, nullptr);
+    RECT rect{};
+    ::GetWindowRect(panel, &rect);
+    ::MoveWindow(panel, 211, 97, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    server_.Send(kPetGetDays);  // the move has been handled once this is answered
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(Dword("DialogPositions", "xStats"), 211u);
+    EXPECT_EQ(Dword("DialogPositions", "yStats"), 97u);
+
+    ServerProcess again;
+    ASSERT_TRUE(again.Start(root_));
+    again.Send(kPetInvokeStats);
+    again.Send(kPetInvokeStats);  // a second request opens no second window
+    panel = FindPanel(again, "Statistics");
+    ASSERT_NE(panel, nullptr);
+    ::GetWindowRect(panel, &rect);
+    EXPECT_EQ(rect.left, 211);
+    EXPECT_EQ(rect.top, 97);
+    EXPECT_EQ(again.Close(), 0u);
+}
+
 TEST_F(Server, HostileBlocksAndObjectNumbersLeaveItAnswering)
 {
     Install();
