@@ -122,17 +122,7 @@ int RunMessageLoop()
 {
     MSG message;
     while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
-        bool consumed = false;
-        for (PanelId panel : kDialogFilterOrder) {
-            if (PanelDialogFilter(panel, &message) == 0) {
-                consumed = true;
-                break;
-            }
-        }
-        if (!consumed) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
-        }
+        DeliverQueuedMessage(&message);
     }
     return static_cast<int>(message.wParam);
 }

@@ -348,31 +348,9 @@ TEST_F(Server, FourCompanionsAddingAtOnceLoseNothing)
     EXPECT_EQ(Dword("", "Money"), 9000u);
 }
 
-struct PanelSearch {
-    DWORD processId;
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK MatchPanel(HWND window, LPARAM context)
-{
-    auto* search = reinterpret_cast<PanelSearch*>(context);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    char caption[64] = {};
-    ::GetWindowTextA(window, caption, sizeof(caption));
-    if (owner == search->processId && std::strcmp(caption, search->caption) == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND FindPanel(const ServerProcess& server, const char* caption)
 {
-    PanelSearch search{server.ProcessId(), caption, nullptr};
-    ::EnumWindows(MatchPanel, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindProcessWindow(server.ProcessId(), nullptr, caption);
 }
 
 TEST_F(Server, StatisticsPanelReopensWhereItWasAfterARestart)

@@ -57,17 +57,7 @@ void PanelHarness::Pump()
     for (int round = 0; round < 3; ++round) {
         MSG message;
         while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            bool consumed = false;
-            for (PanelId panel : kDialogFilterOrder) {
-                if (PanelDialogFilter(panel, &message) == 0) {
-                    consumed = true;
-                    break;
-                }
-            }
-            if (!consumed) {
-                ::TranslateMessage(&message);
-                ::DispatchMessageA(&message);
-            }
+            DeliverQueuedMessage(&message);
         }
         for (int panel = 0; panel < kPanelCount; ++panel) {
             if (HWND window = PanelWindow(static_cast<PanelId>(panel))) {

@@ -10,24 +10,48 @@ namespace {
 
 struct WindowSearch {
     DWORD processId;
+    const char* className;
+    const char* caption;
     HWND found;
 };
 
-BOOL CALLBACK MatchServerWindow(HWND window, LPARAM context)
+BOOL CALLBACK MatchWindow(HWND window, LPARAM context)
 {
     auto* search = reinterpret_cast<WindowSearch*>(context);
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
     char className[64] = {};
     ::GetClassNameA(window, className, sizeof(className));
-    if (owner == search->processId && std::strcmp(className, "CareDepot") == 0) {
+    char caption[64] = {};
+    ::GetWindowTextA(window, caption, sizeof(caption));
+    if (owner == search->processId && (search->className == nullptr || std::strcmp(className, search->className) == 0) &&
+        (search->caption == nullptr || std::strcmp(caption, search->caption) == 0)) {
         search->found = window;
         return FALSE;
     }
     return TRUE;
 }
 
+bool CreateHiddenProcess(const std::string& commandLine, DWORD flags, PROCESS_INFORMATION* info)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    return ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, info) !=
+           FALSE;
+}
+
 }  // namespace
+
+HWND FindProcessWindow(DWORD processId, const char* className, const char* caption)
+{
+    WindowSearch search{processId, className, caption, nullptr};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 std::string ExecutableFolder()
 {
@@ -63,14 +87,8 @@ bool ServerProcess::Launch(const std::string& registryRoot, bool debugged, const
         }
         return !launchFailed_;
     }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION info{};
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    if (!CreateHiddenProcess(commandLine, 0, &info)) {
         return false;
     }
     ::CloseHandle(info.hThread);
@@ -81,15 +99,8 @@ bool ServerProcess::Launch(const std::string& registryRoot, bool debugged, const
 
 void ServerProcess::DebugLoop(std::string commandLine)
 {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION info{};
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr,
-                          &startup, &info)) {
+    if (!CreateHiddenProcess(commandLine, DEBUG_ONLY_THIS_PROCESS, &info)) {
         launchFailed_ = true;
         return;
     }
@@ -145,15 +156,13 @@ bool ServerProcess::Start(const std::string& registryRoot, bool debugged, const 
         return false;
     }
     for (int waited = 0; waited < 20000; waited += 20) {
-        WindowSearch search{processId_, nullptr};
-        ::EnumWindows(MatchServerWindow, reinterpret_cast<LPARAM>(&search));
+        const HWND found = FindProcessWindow(processId_, "CareDepot", nullptr);
         // A window can be seen while its creation is still running (and may
         // yet be refused); it is the server's once it answers a message.
         DWORD_PTR ignored = 0;
-        if (search.found != nullptr &&
-            ::SendMessageTimeoutA(search.found, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0 &&
-            ::IsWindow(search.found)) {
-            window_ = search.found;
+        if (found != nullptr && ::SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0 &&
+            ::IsWindow(found)) {
+            window_ = found;
             return true;
         }
         if (::WaitForSingleObject(process_.Get(), 20) == WAIT_OBJECT_0) {

@@ -15,6 +15,10 @@
 
 namespace care::test {
 
+// A top-level window of the process with that class and caption (nullptr:
+// any), or null.
+HWND FindProcessWindow(DWORD processId, const char* className, const char* caption);
+
 // The folder of the running test executable, with a trailing separator.
 std::string ExecutableFolder();
 

@@ -97,4 +97,15 @@ int PanelDialogFilter(PanelId panel, MSG* message)
     return 1;
 }
 
+void DeliverQueuedMessage(MSG* message)
+{
+    for (PanelId panel : kDialogFilterOrder) {
+        if (PanelDialogFilter(panel, message) == 0) {
+            return;
+        }
+    }
+    ::TranslateMessage(message);
+    ::DispatchMessageA(message);
+}
+
 }  // namespace care

@@ -44,6 +44,9 @@ void ShowPanel(PanelId panel, int visible);
 LRESULT PostToPanel(PanelId panel, UINT message, WPARAM wParam, LPARAM lParam);
 // 0 when the panel consumed the message (neither translate nor dispatch it).
 int PanelDialogFilter(PanelId panel, MSG* message);
+// Offers a queued message to every open panel in the loop's fixed order;
+// translates and dispatches it when none consumed it.
+void DeliverQueuedMessage(MSG* message);
 
 // The panel's remembered position (its outer top-left corner).
 POINT PanelPosition(PanelId panel);
