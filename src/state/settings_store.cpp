@@ -1,5 +1,6 @@
 #include "state/settings_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace care {
@@ -55,8 +56,25 @@ CachedSetting gCachedSettings[kCachedSettingCount] = {
     {kUserDetailsSubkey, kUserCountryValue, kUserDetailSize, false, {}},
 };
 
-char gRootPath[kRootPathCapacity] = "Software\\Tinker Marsh Works\\Cuddlebug";
-char gStatsPath[kRootPathCapacity + sizeof(kStatsSubkey) + 1] = "Software\\Tinker Marsh Works\\Cuddlebug\\Stats";
+// The root key's path and the statistics key's own full path, both below
+// HKEY_CURRENT_USER.
+struct RootPaths {
+    char root[kRootPathCapacity];
+    char stats[kRootPathCapacity + sizeof(kStatsSubkey) + 1];
+};
+
+RootPaths MakeRootPaths(const char* path)
+{
+    RootPaths paths{};
+    const size_t length = std::min(std::strlen(path), kRootPathCapacity - 1);
+    std::memcpy(paths.root, path, length);
+    std::memcpy(paths.stats, path, length);
+    paths.stats[length] = '\\';
+    std::memcpy(paths.stats + length + 1, kStatsSubkey, sizeof(kStatsSubkey));
+    return paths;
+}
+
+RootPaths gPaths = MakeRootPaths(kProductRootPath);
 
 const CachedSetting* LoadCachedSetting(CachedSettingId id)
 {
@@ -258,7 +276,7 @@ void WriteNagDate() { WriteDateTo(kNagDateSubkey); }
 RegKey OpenRootKey(REGSAM access)
 {
     RegKey key;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, gRootPath, 0, access, key.Receive()) != ERROR_SUCCESS) {
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, gPaths.root, 0, access, key.Receive()) != ERROR_SUCCESS) {
         key.Release();
     }
     return key;
@@ -267,7 +285,7 @@ RegKey OpenRootKey(REGSAM access)
 RegKey OpenStatsKey(REGSAM access)
 {
     RegKey key;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, gStatsPath, 0, access, key.Receive()) != ERROR_SUCCESS) {
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, gPaths.stats, 0, access, key.Receive()) != ERROR_SUCCESS) {
         key.Release();
     }
     return key;
@@ -322,20 +340,16 @@ void WriteBinaryValue(HKEY key, const char* name, const void* data, DWORD size)
 void RedirectSettingsRootForTests(const char* rootPath)
 {
     const char* path = rootPath != nullptr ? rootPath : kProductRootPath;
-    const size_t length = std::strlen(path);
-    if (length >= kRootPathCapacity) {
+    if (std::strlen(path) >= kRootPathCapacity) {
         return;
     }
-    std::memcpy(gRootPath, path, length + 1);
-    std::memcpy(gStatsPath, path, length);
-    gStatsPath[length] = '\\';
-    std::memcpy(gStatsPath + length + 1, kStatsSubkey, sizeof(kStatsSubkey));
+    gPaths = MakeRootPaths(path);
     for (CachedSetting& setting : gCachedSettings) {
         setting.loaded = false;
         std::memset(setting.buffer, 0, sizeof(setting.buffer));
     }
 }
 
-const char* SettingsRootPath() { return gRootPath; }
+const char* SettingsRootPath() { return gPaths.root; }
 
 }  // namespace care
