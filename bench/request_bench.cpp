@@ -1,8 +1,10 @@
 // Mean time per request against the server and against the transport floor,
 // alternated round by round in one run, and start-up to the first answered
 // request with a 500-record catalogue.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench_installation.h"
 #include "server/request_blocks.h"
@@ -12,13 +14,20 @@ namespace {
 
 using namespace care;
 
+// One value per round; the median is reported, as the machine is shared.
 struct Figures {
-    double startup = 0;
-    double days = 0;
-    double stats = 0;
+    std::vector<double> startup;
+    std::vector<double> days;
+    std::vector<double> stats;
 };
 
-constexpr int kRounds = 5;
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+constexpr int kRounds = 7;
 constexpr int kRequests = 2000;
 
 bool MeasureOnce(const char* program, const std::string& root, Figures* figures)
@@ -30,20 +39,20 @@ bool MeasureOnce(const char* program, const std::string& root, Figures* figures)
         return false;
     }
     server.Send(kPetGetDays);
-    figures->startup += bench::NowMicroseconds() - launched;
+    figures->startup.push_back(bench::NowMicroseconds() - launched);
 
     double start = bench::NowMicroseconds();
     for (int i = 0; i < kRequests; ++i) {
         server.Send(kPetGetDays);
     }
-    figures->days += (bench::NowMicroseconds() - start) / kRequests;
+    figures->days.push_back((bench::NowMicroseconds() - start) / kRequests);
 
     test::CompanionBlock block(kPetStatsGet, kStatsBlockSize);
     start = bench::NowMicroseconds();
     for (int i = 0; i < kRequests; ++i) {
         server.Send(kPetStatsGet);
     }
-    figures->stats += (bench::NowMicroseconds() - start) / kRequests;
+    figures->stats.push_back((bench::NowMicroseconds() - start) / kRequests);
     // The floor saves nothing; tidy the server too so both close alike.
     server.Send(kPetTidyRegistry);
     return server.Close() == 0;
@@ -63,11 +72,14 @@ int main()
             return 1;
         }
     }
-    const auto report = [](const char* what, double serverValue, double floorValue) {
-        std::printf("%-34s server %9.1f us   floor %9.1f us   ratio %.2f\n", what, serverValue / kRounds,
-                    floorValue / kRounds, serverValue / floorValue);
+    const auto report = [](const char* what, const std::vector<double>& serverValues,
+                           const std::vector<double>& floorValues) {
+        const double serverValue = Median(serverValues);
+        const double floorValue = Median(floorValues);
+        std::printf("%-34s server %9.1f us   floor %9.1f us   ratio %.2f\n", what, serverValue, floorValue,
+                    serverValue / floorValue);
     };
-    std::printf("%d rounds of %d requests each, alternated\n", kRounds, kRequests);
+    std::printf("%d rounds of %d requests each, alternated; medians of the rounds\n", kRounds, kRequests);
     report("PetGetDays (no block), per request", server.days, floor.days);
     report("PetStatsGet (block), per request", server.stats, floor.stats);
     report("start-up to first answer (500 rec)", server.startup, floor.startup);
