@@ -380,6 +380,26 @@ TEST_F(Server, StatisticsPanelReopensWhereItWasAfterARestart)
     EXPECT_EQ(again.Close(), 0u);
 }
 
+TEST_F(Server, VisibleShowsAndHidesOnlyOpenPanels)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    server_.Send(kPetVisible, 0);  // nothing open: nothing happens, nothing remembered
+    server_.Send(kPetInvokeStats);
+    HWND panel = FindPanel(server_, "Statistics");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(panel));  // opened after a hide-all: shown
+    server_.Send(kPetVisible, 0);
+    EXPECT_FALSE(::IsWindowVisible(panel));
+    server_.Send(kPetInvokeStats);  // an invoke leaves a hidden panel hidden
+    EXPECT_EQ(FindPanel(server_, "Statistics"), panel);
+    EXPECT_FALSE(::IsWindowVisible(panel));
+    server_.Send(kPetVisible, 2);
+    EXPECT_TRUE(::IsWindowVisible(panel));
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_FALSE(::IsWindow(panel));
+}
+
 TEST_F(Server, HostileBlocksAndObjectNumbersLeaveItAnswering)
 {
     Install();

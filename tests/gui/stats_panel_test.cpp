@@ -138,6 +138,34 @@ TEST_F(StatsPanel, OpeningAndClosingLeavesNoPictureOrPaletteBehind)
     EXPECT_EQ(::GetObjectType(palette), 0u);
 }
 
+// The score-board button's own procedure, wrapped to see keys reach it.
+WNDPROC gButtonProc = nullptr;
+int gTabKeysSeen = 0;
+
+LRESULT CALLBACK WatchTabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if ((message == WM_KEYDOWN || message == WM_CHAR) && (wParam == VK_TAB || wParam == '\t')) {
+        ++gTabKeysSeen;
+    }
+    return ::CallWindowProcA(gButtonProc, window, message, wParam, lParam);
+}
+
+TEST_F(StatsPanel, TabIsTheDialogsAndNeverDispatched)
+{
+    HWND panel = Open(kStatsPanel);
+    ASSERT_NE(panel, nullptr);
+    HWND button = ::GetDlgItem(panel, IDC_STATS_SCORE_BUTTON);
+    gButtonProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchTabProc)));
+    gTabKeysSeen = 0;
+    ::PostMessageA(button, WM_KEYDOWN, VK_TAB, 0x000F0001);
+    ::PostMessageA(button, WM_KEYDOWN, 'A', 0x001E0001);  // other keys still reach the control
+    Pump();
+    EXPECT_EQ(gTabKeysSeen, 0);
+    EXPECT_EQ(::GetFocus(), button);  // the only tab stop keeps the focus
+    ::SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gButtonProc));
+}
+
 TEST(StatsPanelRules, FaceAndBarLimits)
 {
     const int32_t below[5] = {-500, 1000, 1000, 1000, 1000};
