@@ -127,18 +127,20 @@ using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using PaletteHandle = UniqueHandle<GdiObjectTraits<HPALETTE>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
 
-// GetDC/ReleaseDC pair: remembers the window so the release always matches.
-class WindowDc {
+// A window's device context from GetDC (client area) or GetWindowDC (the
+// whole window), released with ReleaseDC on the same window.
+template <HDC(WINAPI* Acquire)(HWND)>
+class BorrowedDc {
 public:
-    explicit WindowDc(HWND window) : window_(window), dc_(::GetDC(window)) {}
-    ~WindowDc()
+    explicit BorrowedDc(HWND window) : window_(window), dc_(Acquire(window)) {}
+    ~BorrowedDc()
     {
         if (dc_ != nullptr) {
             ::ReleaseDC(window_, dc_);
         }
     }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
+    BorrowedDc(const BorrowedDc&) = delete;
+    BorrowedDc& operator=(const BorrowedDc&) = delete;
 
     HDC Get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
@@ -148,25 +150,8 @@ private:
     HDC dc_;
 };
 
-// GetWindowDC/ReleaseDC pair: the whole window, frame included.
-class WholeWindowDc {
-public:
-    explicit WholeWindowDc(HWND window) : window_(window), dc_(::GetWindowDC(window)) {}
-    ~WholeWindowDc()
-    {
-        if (dc_ != nullptr) {
-            ::ReleaseDC(window_, dc_);
-        }
-    }
-    WholeWindowDc(const WholeWindowDc&) = delete;
-    WholeWindowDc& operator=(const WholeWindowDc&) = delete;
-
-    HDC Get() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-};
+using WindowDc = BorrowedDc<::GetDC>;
+using WholeWindowDc = BorrowedDc<::GetWindowDC>;
 
 // Restores whatever SelectObject replaced when the scope ends.
 class SelectedObject {

@@ -1,12 +1,48 @@
 #include "panels/framework/placement.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "state/settings_store.h"
 
 namespace care {
 
 namespace {
+
+// Where a default position puts a panel on one axis: 10 pixels from the
+// near or the far edge, or centred (halving truncates toward zero).
+enum class Anchor { kNear, kFar, kCentre };
+
+struct PositionRule {
+    Anchor x;
+    Anchor y;
+};
+
+// Indexed by DefaultPosition.
+constexpr PositionRule kPositionRules[] = {
+    {Anchor::kNear, Anchor::kFar},      // bottom left
+    {Anchor::kFar, Anchor::kNear},      // top right
+    {Anchor::kNear, Anchor::kNear},     // top left
+    {Anchor::kCentre, Anchor::kFar},    // bottom centre
+    {Anchor::kCentre, Anchor::kNear},   // top centre
+    {Anchor::kCentre, Anchor::kCentre}, // centre
+};
+
+static_assert(std::size(kPositionRules) == static_cast<size_t>(DefaultPosition::kCentre) + 1);
+
+int32_t Coordinate(Anchor anchor, int32_t area, int32_t size)
+{
+    constexpr int32_t kMargin = 10;
+    switch (anchor) {
+    case Anchor::kNear:
+        return kMargin;
+    case Anchor::kFar:
+        return area - size - kMargin;
+    case Anchor::kCentre:
+        break;
+    }
+    return (area - size) / 2;
+}
 
 AreaSize OuterSize(HWND window)
 {
@@ -42,38 +78,9 @@ void SizePanelToClient(HWND window, int width, int height, const ControlPlace* c
 void DefaultPanelPosition(DefaultPosition rule, AreaSize workArea, int32_t width, int32_t height, int32_t* x,
                           int32_t* y)
 {
-    const int32_t left = 10;
-    const int32_t right = workArea.width - width - 10;
-    const int32_t centreX = (workArea.width - width) / 2;
-    const int32_t top = 10;
-    const int32_t bottom = workArea.height - height - 10;
-    const int32_t centreY = (workArea.height - height) / 2;
-    switch (rule) {
-    case DefaultPosition::kBottomLeft:
-        *x = left;
-        *y = bottom;
-        break;
-    case DefaultPosition::kTopRight:
-        *x = right;
-        *y = top;
-        break;
-    case DefaultPosition::kTopLeft:
-        *x = left;
-        *y = top;
-        break;
-    case DefaultPosition::kBottomCentre:
-        *x = centreX;
-        *y = bottom;
-        break;
-    case DefaultPosition::kTopCentre:
-        *x = centreX;
-        *y = top;
-        break;
-    case DefaultPosition::kCentre:
-        *x = centreX;
-        *y = centreY;
-        break;
-    }
+    const PositionRule& row = kPositionRules[static_cast<int>(rule)];
+    *x = Coordinate(row.x, workArea.width, width);
+    *y = Coordinate(row.y, workArea.height, height);
 }
 
 void PanelPlacement(HWND window, const char* positionName, bool useDefaults, DefaultPosition rule, int32_t* x,
