@@ -6,7 +6,7 @@
 
 #include "bench_installation.h"
 #include "catalogue/object_database.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 int main()
 {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench_installation.h"
-#include "server/request_blocks.h"
+#include "transport/request_blocks.h"
 #include "server_process.h"
 
 namespace {

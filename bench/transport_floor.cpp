@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "server/request_messages.h"
+#include "transport/request_messages.h"
 
 namespace {
 
@@ -53,12 +53,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     windowClass.lpfnWndProc = FloorProc;
     windowClass.hInstance = instance;
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = "CareDepot";
+    windowClass.lpszClassName = care::kServerClassName;
     if (::RegisterClassA(&windowClass) == 0) {
         return 2;
     }
     care::RegisterRequestMessages();
-    HWND window = ::CreateWindowExA(0, "CareDepot", "Care Depot", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+    HWND window = ::CreateWindowExA(0, care::kServerClassName, care::kServerWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
         return 3;

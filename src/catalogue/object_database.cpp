@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/handles.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care {
 

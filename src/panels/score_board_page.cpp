@@ -7,7 +7,7 @@
 
 #include "base/handles.h"
 #include "state/pet_state.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care {
 
@@ -83,25 +83,25 @@ std::string FormatScoreBoardPage(const char* name, const char* city, const char*
     return page;
 }
 
-int WriteScoreBoardPage()
+bool WriteScoreBoardPage(const char* path)
 {
     const char* name = GetUserDetailsName();
     const char* city = GetUserDetailsCity();
     const char* country = GetUserDetailsCountry();
     const std::string page = FormatScoreBoardPage(name, city, country, DayCount(), PickScoreCodeWord(DayCount()));
-    KernelHandle file(::CreateFileA(kScoreBoardPagePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    KernelHandle file(::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
-        return 0;
+        return false;
     }
     DWORD written = 0;
-    ::WriteFile(file.Get(), page.data(), static_cast<DWORD>(page.size()), &written, nullptr);
-    return written == page.size() ? 1 : 0;
+    return ::WriteFile(file.Get(), page.data(), static_cast<DWORD>(page.size()), &written, nullptr) != 0 &&
+           written == page.size();
 }
 
 void ShowScoreBoardPage(HWND owner)
 {
-    WriteScoreBoardPage();
+    WriteScoreBoardPage(kScoreBoardPagePath);
     const char* localRoot = GetLocalRoot();
     if (localRoot == nullptr) {
         return;  // nothing sensible to open

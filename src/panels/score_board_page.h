@@ -15,9 +15,9 @@ std::string PickScoreCodeWord(int32_t dayCount);
 // The page's text, CR LF line endings, no terminator.
 std::string FormatScoreBoardPage(const char* name, const char* city, const char* country, int32_t dayCount,
                                  const std::string& codeWord);
-// Gathers the inputs and writes the page to its fixed path, replacing it.
-// Returns 1 when the file was written.
-int WriteScoreBoardPage();
+// Gathers the inputs and writes the page to the path (the product's is
+// kScoreBoardPagePath), replacing it. Returns whether the file was written.
+bool WriteScoreBoardPage(const char* path);
 // Writes the page, then asks the shell to open LocalRoot + "Index.html".
 void ShowScoreBoardPage(HWND owner);
 

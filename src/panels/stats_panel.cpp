@@ -3,11 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 
 #include "base/handles.h"
-#include "panels/framework/panel_state.h"
+#include "panels/framework/panel_unit.h"
 #include "panels/framework/pictures.h"
-#include "panels/panel_procedures.h"
+#include "panels/panel_units.h"
 #include "panels/score_board_page.h"
 #include "resources/resource_ids.h"
 #include "state/pet_state.h"
@@ -16,8 +17,6 @@ namespace care {
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
 constexpr int kShownStats = 5;
 constexpr int kMoodCount = 9;
 constexpr int kMoodSide = 75;
@@ -44,84 +43,95 @@ constexpr int kMoodIds[kMoodCount] = {IDB_MOOD_0, IDB_MOOD_1, IDB_MOOD_2, IDB_MO
 constexpr int kBarIds[kShownStats] = {IDB_BAR_HEALTH, IDB_BAR_HAPPINESS, IDB_BAR_SEXINESS, IDB_BAR_AMBIENT,
                                       IDB_BAR_HUNGER};
 
-struct StatsPictures {
-    BitmapHandle background;
-    BitmapHandle scoreFaces[5];
-    BitmapHandle moods[kMoodCount];
-    BitmapHandle bars[kShownStats];
-};
-
-StatsPictures gPictures;
-
-template <size_t N>
-void LoadPictures(BitmapHandle (&pictures)[N], const int (&ids)[N])
-{
-    for (size_t i = 0; i < N; ++i) {
-        pictures[i] = LoadResourcePicture(ids[i]);
-    }
-}
-
-template <size_t N>
-void ReleasePictures(BitmapHandle (&pictures)[N])
-{
-    for (BitmapHandle& picture : pictures) {
-        picture.Reset();
-    }
-}
-
 void SetUnsignedField(HWND window, int id, uint32_t value) { ::SetDlgItemInt(window, id, value, FALSE); }
 
-INT_PTR OnInitDialog(HWND window)
-{
-    BeginPanel(kStatsPanel, window, kControls, static_cast<int>(std::size(kControls)));
-    SetUnsignedField(window, IDC_STATS_MONEY, CurrentPetState().money);
-    SetUnsignedField(window, IDC_STATS_DAYS, static_cast<uint32_t>(DayCount()));
-    gPictures.background = LoadResourcePicture(IDB_STATS_BACKGROUND);
-    LoadPictures(gPictures.scoreFaces, kScoreFaceIds);
-    LoadPictures(gPictures.moods, kMoodIds);
-    LoadPictures(gPictures.bars, kBarIds);
-    AdoptPanelPalette(kStatsPanel, gPictures.background.Get());
-    return TRUE;
-}
+class StatsPanel final : public PanelUnit {
+public:
+    StatsPanel() : PanelUnit(kStatsPanel) {}
 
-void OnPaint(HWND window)
-{
-    PAINTSTRUCT paint;
-    ::BeginPaint(window, &paint);  // the erase step paints the background
-    ::EndPaint(window, &paint);
-
-    WindowDc dc(window);
-    MemoryDc memory(::CreateCompatibleDC(dc.Get()));
-    if (!dc || !memory) {
-        return;
-    }
-    const HPALETTE palette = StateOf(kStatsPanel).palette.Get();
-    SelectedPalette windowPalette(dc.Get(), palette);
-    SelectedPalette memoryPalette(memory.Get(), palette);
-    const int32_t* stats = CurrentPetState().stats;
+    INT_PTR Initialise() override
     {
-        SelectedObject face(memory.Get(), gPictures.moods[MoodFaceIndex(stats)].Get());
-        ::BitBlt(dc.Get(), kMoodPlace.x, kMoodPlace.y, kMoodSide, kMoodSide, memory.Get(), 0, 0, SRCCOPY);
+        SizeAndPlace(kControls);
+        RefreshStatsMoney();
+        SetUnsignedField(Window(), IDC_STATS_DAYS, static_cast<uint32_t>(DayCount()));
+        background_ = LoadResourcePicture(IDB_STATS_BACKGROUND);
+        scoreFaces_.Load(kScoreFaceIds, {kScoreFaceWidth, kScoreFaceHeight});
+        moods_.Load(kMoodIds, {kMoodSide, kMoodSide});
+        bars_.Load(kBarIds, {kBarWidth, kBarMaxHeight});
+        AdoptPalette(background_.Get());
+        return TRUE;
     }
-    for (int i = 0; i < kShownStats; ++i) {
-        const int height = BarHeight(stats[i]);
-        if (height == 0) {
-            continue;
-        }
-        SelectedObject bar(memory.Get(), gPictures.bars[i].Get());
-        ::StretchBlt(dc.Get(), kFirstBarX + kBarStep * i, kBarBaseline - height, kBarWidth, height, memory.Get(), 0,
-                     0, kBarWidth, height, SRCCOPY);
-    }
-}
 
-void OnDestroy()
-{
-    ReleasePictures(gPictures.bars);
-    ReleasePictures(gPictures.scoreFaces);
-    ReleasePictures(gPictures.moods);
-    gPictures.background.Reset();
-    EndPanel(kStatsPanel);
-}
+    bool EraseBackground(HDC dc) override
+    {
+        PaintBackground(dc, background_.Get());
+        return true;
+    }
+
+    // The face and the bars change with every statistic, so they are drawn
+    // over the erased background on each paint.
+    bool Paint() override
+    {
+        PAINTSTRUCT paint;
+        ::BeginPaint(Window(), &paint);
+        ::EndPaint(Window(), &paint);
+
+        WindowDc dc(Window());
+        MemoryDc memory(::CreateCompatibleDC(dc.Get()));
+        if (!dc || !memory) {
+            return true;
+        }
+        SelectedPalette windowPalette(dc.Get(), Palette());
+        SelectedPalette memoryPalette(memory.Get(), Palette());
+        const int32_t* stats = CurrentPetState().stats;
+        {
+            SelectedObject face(memory.Get(), moods_[MoodFaceIndex(stats)]);
+            ::BitBlt(dc.Get(), kMoodPlace.x, kMoodPlace.y, kMoodSide, kMoodSide, memory.Get(), 0, 0, SRCCOPY);
+        }
+        for (int i = 0; i < kShownStats; ++i) {
+            const int height = BarHeight(stats[i]);
+            if (height == 0) {
+                continue;
+            }
+            SelectedObject bar(memory.Get(), bars_[i]);
+            ::StretchBlt(dc.Get(), kFirstBarX + kBarStep * i, kBarBaseline - height, kBarWidth, height,
+                         memory.Get(), 0, 0, kBarWidth, height, SRCCOPY);
+        }
+        return true;
+    }
+
+    bool DrawItem(const DRAWITEMSTRUCT& item) override
+    {
+        if (item.CtlID != IDC_STATS_SCORE_BUTTON) {
+            return false;
+        }
+        DrawButton(item, scoreFaces_, ButtonFaceIndex(item.itemState));
+        return true;
+    }
+
+    bool Command(int id, int, HWND) override
+    {
+        if (id != IDC_STATS_SCORE_BUTTON) {
+            return false;
+        }
+        ShowScoreBoardPage(Window());
+        return true;
+    }
+
+    void ReleasePictures() override
+    {
+        bars_.Release();
+        scoreFaces_.Release();
+        moods_.Release();
+        background_.Reset();
+    }
+
+private:
+    BitmapHandle background_;
+    PictureSet scoreFaces_;
+    PictureSet moods_;
+    PictureSet bars_;
+};
 
 }  // namespace
 
@@ -151,40 +161,6 @@ void RefreshStatsMoney()
     }
 }
 
-INT_PTR CALLBACK StatsPanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_INITDIALOG:
-        return OnInitDialog(window);
-    case WM_PAINT:
-        OnPaint(window);
-        return TRUE;
-    case WM_ERASEBKGND:
-        PaintPanelBackground(kStatsPanel, reinterpret_cast<HDC>(wParam), gPictures.background.Get(), kWidth, kHeight);
-        return TRUE;
-    case WM_DRAWITEM: {
-        if (wParam != IDC_STATS_SCORE_BUTTON) {
-            return FALSE;
-        }
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        DrawPanelButton(kStatsPanel, item, gPictures.scoreFaces, ButtonFaceIndex(item->itemState), kScoreFaceWidth,
-                        kScoreFaceHeight);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wParam) != IDC_STATS_SCORE_BUTTON) {
-            return FALSE;
-        }
-        ShowScoreBoardPage(window);
-        return TRUE;
-    case WM_DESTROY:
-        OnDestroy();
-        return TRUE;
-    default: {
-        INT_PTR result = FALSE;
-        return HandleSharedPanelMessage(kStatsPanel, window, message, wParam, lParam, &result) ? result : FALSE;
-    }
-    }
-}
+PanelUnit* MakeStatsPanel() { return new (std::nothrow) StatsPanel; }
 
 }  // namespace care

@@ -5,9 +5,9 @@
 
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
-#include "server/pet_window.h"
+#include "transport/pet_window.h"
 #include "server/request_block.h"
-#include "server/request_blocks.h"
+#include "transport/request_blocks.h"
 #include "state/pet_state.h"
 
 namespace care {

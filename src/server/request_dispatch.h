@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "server/request_messages.h"
+#include "transport/request_messages.h"
 
 namespace care {
 

@@ -3,18 +3,17 @@
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
+#include "panels/framework/system_font.h"
 #include "server/request_dispatch.h"
-#include "server/request_messages.h"
+#include "server/state_events.h"
 #include "state/pet_state.h"
+#include "transport/request_messages.h"
 
 namespace care {
 
 namespace {
 
 struct Server {
-    HINSTANCE instance = nullptr;
-    HWND window = nullptr;
-    int32_t systemFontAscent = 0;
     // Set when creation was refused: nothing was loaded that may be saved,
     // and saving would erase the stored owned counts.
     bool startupFailed = false;
@@ -106,18 +105,6 @@ bool RegisterServerClass(HINSTANCE instance)
     return ::RegisterClassA(&windowClass) != 0;
 }
 
-int32_t MeasureSystemFontAscent(HWND window)
-{
-    TEXTMETRICA metrics{};
-    WindowDc dc(window);
-    if (!dc) {
-        return 0;
-    }
-    SelectedObject font(dc.Get(), ::GetStockObject(SYSTEM_FONT));
-    ::GetTextMetricsA(dc.Get(), &metrics);
-    return metrics.tmAscent;
-}
-
 int RunMessageLoop()
 {
     MSG message;
@@ -129,26 +116,22 @@ int RunMessageLoop()
 
 }  // namespace
 
-HWND ServerWindow() { return gServer.window; }
-int32_t SystemFontAscent() { return gServer.systemFontAscent; }
-
 int RunServer(HINSTANCE instance, int showCommand)
 {
-    gServer.instance = instance;
     if (!RegisterServerClass(instance)) {
         return kExitClassFailed;
     }
     RegisterRequestMessages();
+    ConnectPetStateToPanels();
     const HWND window = ::CreateWindowExA(0, kServerClassName, kServerWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
                                           nullptr);
     if (window == nullptr) {
         return kExitWindowFailed;
     }
-    gServer.window = window;
     SetPanelOwner(instance, window);
     ::ShowWindow(window, showCommand);
-    gServer.systemFontAscent = MeasureSystemFontAscent(window);
+    MeasureSystemFontAscent(window);
     return RunMessageLoop();
 }
 

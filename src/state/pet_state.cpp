@@ -3,14 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
 #include "catalogue/object_database.h"
-#include "panels/owned_items_panel.h"
-#include "panels/stats_panel.h"
-#include "server/pet_window.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care {
 
@@ -27,6 +25,7 @@ constexpr PetState InitialPetState()
 }
 
 PetState gPet = InitialPetState();
+PetStateListener gListener{};
 
 void SetInitialOwnedItems()
 {
@@ -48,7 +47,16 @@ void AddToStats(const int32_t deltas[kPetStatCount])
         // Stored statistics may lie outside 0..1000; the sum wraps, then clamps.
         gPet.stats[i] = Clamp(WrappingAdd(gPet.stats[i], deltas[i]));
     }
-    RepaintStats();
+    if (gListener.statisticsChanged != nullptr) {
+        gListener.statisticsChanged();
+    }
+}
+
+void AnnounceOwnedCount(int32_t objectNumber, OwnedChange change)
+{
+    if (gListener.ownedCountChanged != nullptr) {
+        gListener.ownedCountChanged(objectNumber, change);
+    }
 }
 
 void SaveStats()
@@ -101,6 +109,8 @@ bool IsCatalogueObject(int32_t objectNumber) { return FindObject(objectNumber) !
 
 }  // namespace
 
+void SetPetStateListener(const PetStateListener& listener) { gListener = listener; }
+
 const PetState& CurrentPetState() { return gPet; }
 int32_t DayCount() { return gPet.dayCount; }
 
@@ -132,63 +142,60 @@ void SavePetState()
     WriteNagDate();
 }
 
-int ApplyObjectEffects(int32_t objectNumber)
+bool ApplyObjectEffects(int32_t objectNumber)
 {
     const ObjectRecord* record = FindObject(objectNumber);
     if (record == nullptr) {
-        return 0;
+        return false;
     }
     AddToStats(record->statEffects);
-    return 1;
+    return true;
 }
 
-int ApplyStatDeltas(const int32_t deltas[kPetStatCount])
-{
-    AddToStats(deltas);
-    return 1;
-}
+void ApplyStatDeltas(const int32_t deltas[kPetStatCount]) { AddToStats(deltas); }
 
-int CopyStats(int32_t out[kPetStatCount])
-{
-    std::memcpy(out, gPet.stats, sizeof(gPet.stats));
-    return 1;
-}
+void CopyStats(int32_t out[kPetStatCount]) { std::memcpy(out, gPet.stats, sizeof(gPet.stats)); }
 
-int AddMoney(int32_t amount)
-{
-    gPet.money += static_cast<uint32_t>(amount);
-    return 1;
-}
+void AddMoney(int32_t amount) { gPet.money += static_cast<uint32_t>(amount); }
 
-int AddOwnedObject(int32_t objectNumber)
+bool SpendMoney(uint32_t price)
 {
-    if (!IsCatalogueObject(objectNumber)) {
-        return 0;
+    if (price > gPet.money) {
+        return false;
     }
-    // The count changes before the pet program hears of it, so a request it
-    // sends back while we wait sees the new count; the list refills last.
-    gPet.ownedItems[objectNumber] = WrappingAdd(gPet.ownedItems[objectNumber], 1);
-    NotifyPetWindow(objectNumber);
-    RefreshOwnedList(objectNumber);
-    return 1;
+    gPet.money -= price;
+    if (gListener.moneySpent != nullptr) {
+        gListener.moneySpent();
+    }
+    return true;
 }
 
-int UseOwnedObject(int32_t objectNumber)
+bool AddOwnedObject(int32_t objectNumber)
 {
     if (!IsCatalogueObject(objectNumber)) {
-        return 0;
+        return false;
+    }
+    // The count changes before anyone hears of it, so a request the pet
+    // program sends back while it is being told sees the new count.
+    int32_t& count = gPet.ownedItems[objectNumber];
+    if (count < INT32_MAX) {
+        ++count;
+    }
+    AnnounceOwnedCount(objectNumber, OwnedChange::kAdded);
+    return true;
+}
+
+bool UseOwnedObject(int32_t objectNumber)
+{
+    if (!IsCatalogueObject(objectNumber)) {
+        return false;
     }
     gPet.ownedItems[objectNumber] = std::max(WrappingAdd(gPet.ownedItems[objectNumber], -1), 0);
-    NotifyPetWindow(-1);
-    RefreshOwnedList(objectNumber);
-    return 1;
+    AnnounceOwnedCount(objectNumber, OwnedChange::kUsed);
+    return true;
 }
 
-int SuppressSave()
-{
-    gPet.saveSuppressed = true;
-    return 1;
-}
+void SuppressSave() { gPet.saveSuppressed = true; }
 
 void ResetPetStateForTests() { gPet = InitialPetState(); }
 

@@ -24,6 +24,18 @@ struct PetState {
     bool saveSuppressed;
 };
 
+// What the pet state announces after a change, so that the windows showing it
+// can follow without the state knowing them. The server fills it at start-up;
+// a member left null announces nothing.
+enum class OwnedChange { kAdded, kUsed };
+struct PetStateListener {
+    void (*statisticsChanged)();
+    void (*moneySpent)();
+    // After the count of the object changed.
+    void (*ownedCountChanged)(int32_t objectNumber, OwnedChange change);
+};
+void SetPetStateListener(const PetStateListener& listener);
+
 // Read-only view of the state for the panels and the requests.
 const PetState& CurrentPetState();
 int32_t DayCount();
@@ -31,15 +43,20 @@ int32_t DayCount();
 void LoadPetState();
 void SavePetState();
 
-// Object numbers outside the loaded catalogue change nothing and notify
-// nothing. Each returns 1 when it acted, 0 when it did not.
-int ApplyObjectEffects(int32_t objectNumber);
-int ApplyStatDeltas(const int32_t deltas[kPetStatCount]);
-int CopyStats(int32_t out[kPetStatCount]);
-int AddMoney(int32_t amount);
-int AddOwnedObject(int32_t objectNumber);
-int UseOwnedObject(int32_t objectNumber);
-int SuppressSave();
+// Object numbers outside the loaded catalogue change nothing and announce
+// nothing; those operations return whether they acted.
+bool ApplyObjectEffects(int32_t objectNumber);
+void ApplyStatDeltas(const int32_t deltas[kPetStatCount]);
+void CopyStats(int32_t out[kPetStatCount]);
+// A companion's money is announced to nobody: the panels show it when they
+// next open or after the next purchase.
+void AddMoney(int32_t amount);
+// Takes the price when the money covers it (unsigned); false leaves it.
+bool SpendMoney(uint32_t price);
+// The count stops at the largest signed 32-bit number and never turns negative.
+bool AddOwnedObject(int32_t objectNumber);
+bool UseOwnedObject(int32_t objectNumber);
+void SuppressSave();
 
 // The whole days from startDate to now, as the server counts them: a signed
 // 64-bit division truncating toward zero, keeping the low 32 bits.

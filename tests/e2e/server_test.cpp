@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "scratch_registry.h"
-#include "server/request_blocks.h"
+#include "transport/request_blocks.h"
 #include "server_process.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "server/server_window.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {

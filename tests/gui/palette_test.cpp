@@ -9,7 +9,7 @@
 
 #include "base/handles.h"
 #include "panel_harness.h"
-#include "panels/framework/panel_state.h"
+#include "panels/framework/panel_unit.h"
 #include "panels/framework/pictures.h"
 #include "resources/resource_ids.h"
 
@@ -111,7 +111,7 @@ TEST_F(PaletteDevice, PanelRealisesInForegroundOnOpenAndActivationOnly)
 {
     HWND panel = Open(kStatsPanel);
     ASSERT_NE(panel, nullptr);
-    const HPALETTE own = StateOf(kStatsPanel).palette.Get();
+    const HPALETTE own = OpenPanelUnit(kStatsPanel)->Palette();
     const int ownColours = DistinctColours(own);
     // Opening: its colours fill the system palette, but for the colours
     // the system reserves for itself.

@@ -7,7 +7,7 @@
 
 #include "panel_harness.h"
 #include "panels/framework/pictures.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care::test {
 namespace {

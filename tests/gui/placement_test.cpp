@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "panel_harness.h"
-#include "panels/framework/panel_state.h"
+#include "panels/framework/panel_unit.h"
 #include "panels/framework/placement.h"
 
 namespace care::test {

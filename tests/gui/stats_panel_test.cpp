@@ -6,7 +6,7 @@
 
 #include "base/handles.h"
 #include "panel_harness.h"
-#include "panels/framework/panel_state.h"
+#include "panels/framework/panel_unit.h"
 #include "panels/stats_panel.h"
 #include "resources/resource_ids.h"
 #include "state/pet_state.h"
@@ -131,7 +131,7 @@ TEST_F(StatsPanel, OpeningAndClosingLeavesNoPictureOrPaletteBehind)
     for (int i = 0; i < 25; ++i) {
         ASSERT_NE(Open(kStatsPanel), nullptr);
         EXPECT_GT(LiveGdiObjects(), before + 20);  // background, 19 faces and bars, palette
-        palette = StateOf(kStatsPanel).palette.Get();
+        palette = OpenPanelUnit(kStatsPanel)->Palette();
         Close(kStatsPanel);
         EXPECT_EQ(LiveGdiObjects(), before);
     }

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "panels/framework/system_font.h"
+#include "server/state_events.h"
 #include "state/pet_state.h"
+#include "transport/request_messages.h"
 
 namespace care::test {
 
@@ -40,6 +43,10 @@ void PanelHarness::SetUp()
                                nullptr, windowClass.hInstance, nullptr);
     ASSERT_NE(owner_, nullptr);
     SetPanelOwner(windowClass.hInstance, owner_);
+    // As the server does at start-up.
+    RegisterRequestMessages();
+    ConnectPetStateToPanels();
+    MeasureSystemFontAscent(owner_);
 }
 
 void PanelHarness::TearDown()

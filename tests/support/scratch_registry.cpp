@@ -5,7 +5,7 @@
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "state/pet_state.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care::test {
 

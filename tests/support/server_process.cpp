@@ -156,7 +156,7 @@ bool ServerProcess::Start(const std::string& registryRoot, bool debugged, const 
         return false;
     }
     for (int waited = 0; waited < 20000; waited += 20) {
-        const HWND found = FindProcessWindow(processId_, "CareDepot", nullptr);
+        const HWND found = FindProcessWindow(processId_, kServerClassName, nullptr);
         // A window can be seen while its creation is still running (and may
         // yet be refused); it is the server's once it answers a message.
         DWORD_PTR ignored = 0;

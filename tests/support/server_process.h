@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "base/handles.h"
-#include "server/request_messages.h"
+#include "transport/request_messages.h"
 
 namespace care::test {
 

@@ -6,7 +6,7 @@
 
 #include "catalogue/object_database.h"
 #include "scratch_registry.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care::test {
 namespace {

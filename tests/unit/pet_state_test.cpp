@@ -7,10 +7,11 @@
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "scratch_registry.h"
-#include "server/pet_window.h"
-#include "server/request_messages.h"
+#include "server/state_events.h"
+#include "transport/pet_window.h"
+#include "transport/request_messages.h"
 #include "state/pet_state.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care::test {
 namespace {
@@ -40,6 +41,7 @@ protected:
     {
         ScratchRegistry::SetUp();
         RegisterRequestMessages();
+        ConnectPetStateToPanels();
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = PetProgramProc;
         windowClass.hInstance = ::GetModuleHandleA(nullptr);
@@ -179,7 +181,7 @@ TEST_F(PetState, ChangesClampStatisticsAndWrapMoney)
     LoadCatalogue(20);
     SetStats({995, 1500, -40, 300, 0, 0, 0, 0});
     LoadPetState();
-    ASSERT_EQ(ApplyObjectEffects(10), 1);  // Health +10
+    ASSERT_TRUE(ApplyObjectEffects(10));  // Health +10
     EXPECT_EQ(Pet().stats[0], 1000);
     const int32_t deltas[8] = {0, 0, 0, -2000, 0, 0, 0, INT32_MAX};
     ApplyStatDeltas(deltas);
@@ -203,9 +205,9 @@ TEST_F(PetState, OwnedCountsChangeBeforeThePetHearsOfIt)
 {
     LoadCatalogue(3);
     LoadPetState();
-    ASSERT_EQ(AddOwnedObject(1), 1);
-    ASSERT_EQ(UseOwnedObject(1), 1);
-    ASSERT_EQ(UseOwnedObject(1), 1);  // already 0: stays 0, still notifies
+    ASSERT_TRUE(AddOwnedObject(1));
+    ASSERT_TRUE(UseOwnedObject(1));
+    ASSERT_TRUE(UseOwnedObject(1));  // already 0: stays 0, still notifies
     ASSERT_EQ(gNotifications.size(), 3u);
     EXPECT_EQ(gNotifications[0].value, 1);
     EXPECT_EQ(gNotifications[0].countOfObjectOne, 1);
@@ -225,9 +227,9 @@ TEST_F(PetState, ObjectNumbersOutsideTheCatalogueChangeNothing)
     LoadPetState();
     const care::PetState before = Pet();
     for (int32_t n : {-1, 3, 68, 499, 500, INT32_MIN}) {
-        EXPECT_EQ(ApplyObjectEffects(n), 0) << n;
-        EXPECT_EQ(AddOwnedObject(n), 0) << n;
-        EXPECT_EQ(UseOwnedObject(n), 0) << n;
+        EXPECT_FALSE(ApplyObjectEffects(n)) << n;
+        EXPECT_FALSE(AddOwnedObject(n)) << n;
+        EXPECT_FALSE(UseOwnedObject(n)) << n;
     }
     EXPECT_EQ(std::memcmp(before.stats, Pet().stats, sizeof(before.stats)), 0);
     EXPECT_EQ(std::memcmp(before.ownedItems, Pet().ownedItems, sizeof(before.ownedItems)), 0);

@@ -22,9 +22,9 @@ protected:
         SetDword("ScoreBoard", "CodeWordStep", 7);
     }
 
-    std::string ReadPage()
+    std::string ReadPage(const std::string& path)
     {
-        KernelHandle file(::CreateFileA(kScoreBoardPagePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+        KernelHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                                         nullptr));
         std::string text(64 * 1024, '\0');
         DWORD read = 0;
@@ -88,17 +88,13 @@ TEST_F(ScoreBoardPage, WritingReplacesTheFile)
     InstallCodeWords();
     SetText("UserDetails", "Name", "Ann");
     SetText("UserDetails", "City", "Bath");
-    ::CreateDirectoryA("c:\\Cuddlebug", nullptr);
-    ::CreateDirectoryA("c:\\Cuddlebug\\ScoreBoard", nullptr);
-    {
-        KernelHandle old(::CreateFileA(kScoreBoardPagePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        DWORD written = 0;
-        const std::string filler(5000, 'x');
-        ::WriteFile(old.Get(), filler.data(), static_cast<DWORD>(filler.size()), &written, nullptr);
-    }
-    ASSERT_EQ(WriteScoreBoardPage(), 1);
-    ASSERT_EQ(WriteScoreBoardPage(), 1);
-    EXPECT_EQ(ReadPage(), FormatScoreBoardPage("Ann", "Bath", nullptr, 0, "MAPLE"));
+    // A scratch place: the product's own page belongs to the user.
+    ScratchFolder folder;
+    const std::string path = folder.Write("Index.html", std::vector<uint8_t>(5000, 'x'));
+    ASSERT_TRUE(WriteScoreBoardPage(path.c_str()));
+    ASSERT_TRUE(WriteScoreBoardPage(path.c_str()));
+    EXPECT_EQ(ReadPage(path), FormatScoreBoardPage("Ann", "Bath", nullptr, 0, "MAPLE"));
+    EXPECT_FALSE(WriteScoreBoardPage((folder.Path() + "\\missing\\Index.html").c_str()));
 }
 
 }  // namespace

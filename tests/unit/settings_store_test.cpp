@@ -3,7 +3,7 @@
 #include <string>
 
 #include "scratch_registry.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care::test {
 namespace {

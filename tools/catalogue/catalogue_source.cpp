@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care {
 

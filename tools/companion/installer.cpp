@@ -11,7 +11,7 @@
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "companion/server_link.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care {
 

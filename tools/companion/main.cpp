@@ -17,9 +17,9 @@
 #include "catalogue/object_database.h"
 #include "companion/installer.h"
 #include "companion/server_link.h"
-#include "server/request_blocks.h"
-#include "server/request_messages.h"
-#include "state/settings_store.h"
+#include "transport/request_blocks.h"
+#include "transport/request_messages.h"
+#include "settings/settings_store.h"
 
 namespace {
 

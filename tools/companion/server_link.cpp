@@ -11,8 +11,6 @@ namespace care {
 
 namespace {
 
-constexpr char kServerClass[] = "CareDepot";
-constexpr char kServerTitle[] = "Care Depot";
 constexpr char kWatchClass[] = "CareDepotCompanionWatch";
 
 constexpr UINT_PTR kPollTimer = 1;
@@ -157,7 +155,7 @@ std::string FormatWindow(HWND window)
     return text;
 }
 
-HWND LocateServer() { return ::FindWindowA(kServerClass, kServerTitle); }
+HWND LocateServer() { return ::FindWindowA(kServerClassName, kServerWindowTitle); }
 
 int FindServer(HWND* server)
 {

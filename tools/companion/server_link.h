@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "server/request_messages.h"
+#include "transport/request_messages.h"
 
 namespace care {
 

@@ -1,7 +1,9 @@
 #include "panels/framework/panel_table.h"
 
-#include "panels/framework/panel_state.h"
-#include "panels/panel_procedures.h"
+#include <memory>
+
+#include "panels/framework/panel_unit.h"
+#include "panels/panel_units.h"
 #include "resources/resource_ids.h"
 
 namespace care {
@@ -10,18 +12,25 @@ namespace {
 
 HINSTANCE gInstance = nullptr;
 HWND gOwner = nullptr;
-PanelState gStates[kPanelCount];
+std::unique_ptr<PanelUnit> gUnits[kPanelCount];
+PanelUnit* gCreating = nullptr;
 
 }  // namespace
 
 const PanelDefinition kPanels[kPanelCount] = {
-    {IDD_STATS, "Statistics", "Stats", 320, 240, DefaultPosition::kBottomLeft, false, true, StatsPanelProc},
-    {IDD_SHOP, "Shop", "Shop", 306, 261, DefaultPosition::kTopRight, true, true, nullptr},
-    {IDD_USE, "Owned Items", "Use", 306, 261, DefaultPosition::kTopLeft, false, true, nullptr},
-    {IDD_INFO, "Info Book", "Info", 576, 432, DefaultPosition::kBottomCentre, false, false, nullptr},
-    {IDD_PHOTO, "Photo Album", "Photo", 0, 0, DefaultPosition::kTopCentre, false, false, nullptr},
-    {IDD_CREDITS, "Credits", "Credits", 154, 460, DefaultPosition::kTopLeft, true, false, nullptr},
-    {IDD_LUMINARY, "Luminary", "Luminary", 180, 135, DefaultPosition::kCentre, true, false, nullptr},
+    {IDD_STATS, "Statistics", "Stats", 320, 240, DefaultPosition::kBottomLeft, RepeatedMove::kNone, true,
+     MakeStatsPanel},
+    {IDD_SHOP, "Shop", "Shop", 306, 261, DefaultPosition::kTopRight, RepeatedMove::kDefaultThenStored, true,
+     MakeShopPanel},
+    {IDD_USE, "Owned Items", "Use", 306, 261, DefaultPosition::kTopLeft, RepeatedMove::kNone, true,
+     MakeOwnedItemsPanel},
+    {IDD_INFO, "Info Book", "Info", 576, 432, DefaultPosition::kBottomCentre, RepeatedMove::kNone, false, nullptr},
+    {IDD_PHOTO, "Photo Album", "Photo", kSizesItself, kSizesItself, DefaultPosition::kTopCentre, RepeatedMove::kNone,
+     false, nullptr},
+    {IDD_CREDITS, "Credits", "Credits", 154, 460, DefaultPosition::kTopLeft, RepeatedMove::kStoredPosition, false,
+     nullptr},
+    {IDD_LUMINARY, "Luminary", "Luminary", 180, 135, DefaultPosition::kCentre, RepeatedMove::kStoredPosition, false,
+     nullptr},
 };
 
 const PanelOrder kDialogFilterOrder = {kStatsPanel, kUsePanel,      kShopPanel,   kInfoPanel,
@@ -33,8 +42,6 @@ const PanelOrder kClosingOrder = {kStatsPanel, kUsePanel,     kShopPanel,    kIn
 const PanelOrder kPassingOnOrder = {kStatsPanel, kShopPanel,    kUsePanel,     kInfoPanel,
                                     kPhotoPanel, kCreditsPanel, kLuminaryPanel};
 
-PanelState& StateOf(PanelId panel) { return gStates[panel]; }
-
 void SetPanelOwner(HINSTANCE instance, HWND serverWindow)
 {
     gInstance = instance;
@@ -43,58 +50,73 @@ void SetPanelOwner(HINSTANCE instance, HWND serverWindow)
 
 HINSTANCE PanelInstance() { return gInstance; }
 
-bool IsPanelOpen(PanelId panel)
+PanelUnit* OpenPanelUnit(PanelId panel)
 {
-    const HWND window = gStates[panel].window;
-    return window != nullptr && ::IsWindow(window);
+    PanelUnit* unit = gUnits[panel].get();
+    return unit != nullptr && unit->Window() != nullptr ? unit : nullptr;
 }
 
-HWND PanelWindow(PanelId panel) { return IsPanelOpen(panel) ? gStates[panel].window : nullptr; }
+bool IsPanelOpen(PanelId panel) { return OpenPanelUnit(panel) != nullptr; }
 
-POINT PanelPosition(PanelId panel) { return {gStates[panel].x, gStates[panel].y}; }
+HWND PanelWindow(PanelId panel)
+{
+    const PanelUnit* unit = OpenPanelUnit(panel);
+    return unit != nullptr ? unit->Window() : nullptr;
+}
+
+PanelUnit* CreatingPanelUnit() { return gCreating; }
+
+void DiscardPanelUnit(PanelId panel) { gUnits[panel].reset(); }
 
 void OpenPanel(PanelId panel)
 {
     const PanelDefinition& definition = kPanels[panel];
-    if (definition.procedure == nullptr) {
+    if (definition.makeUnit == nullptr) {
         return;  // this panel has no window to show yet
     }
     if (!IsPanelOpen(panel)) {
-        gStates[panel].window = ::CreateDialogParamA(gInstance, MAKEINTRESOURCEA(definition.templateId), gOwner,
-                                                     definition.procedure, 0);
+        gUnits[panel].reset(definition.makeUnit());
+        if (!gUnits[panel]) {
+            return;
+        }
+        gCreating = gUnits[panel].get();
+        const HWND window =
+            ::CreateDialogParamA(gInstance, MAKEINTRESOURCEA(definition.templateId), gOwner, PanelDialogProc,
+                                 reinterpret_cast<LPARAM>(gUnits[panel].get()));
+        gCreating = nullptr;
+        if (window == nullptr) {
+            gUnits[panel].reset();
+            return;
+        }
         ::SetActiveWindow(gOwner);
     }
-    ::SetForegroundWindow(gStates[panel].window);
+    ::SetForegroundWindow(PanelWindow(panel));
 }
 
 void ClosePanel(PanelId panel)
 {
-    if (IsPanelOpen(panel)) {
-        ::DestroyWindow(gStates[panel].window);
+    if (HWND window = PanelWindow(panel)) {
+        ::DestroyWindow(window);
     }
 }
 
 void ShowPanel(PanelId panel, int visible)
 {
-    if (IsPanelOpen(panel)) {
-        ::ShowWindow(gStates[panel].window, visible != 0 ? SW_SHOW : SW_HIDE);
+    if (HWND window = PanelWindow(panel)) {
+        ::ShowWindow(window, visible != 0 ? SW_SHOW : SW_HIDE);
     }
 }
 
 LRESULT PostToPanel(PanelId panel, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsPanelOpen(panel)) {
-        return 0;
-    }
-    return ::PostMessageA(gStates[panel].window, message, wParam, lParam);
+    HWND window = PanelWindow(panel);
+    return window != nullptr ? ::PostMessageA(window, message, wParam, lParam) : 0;
 }
 
 int PanelDialogFilter(PanelId panel, MSG* message)
 {
-    if (IsPanelOpen(panel) && ::IsDialogMessageA(gStates[panel].window, message)) {
-        return 0;
-    }
-    return 1;
+    HWND window = PanelWindow(panel);
+    return window != nullptr && ::IsDialogMessageA(window, message) ? 0 : 1;
 }
 
 void DeliverQueuedMessage(MSG* message)

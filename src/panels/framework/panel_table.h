@@ -12,16 +12,26 @@ enum PanelId { kStatsPanel, kShopPanel, kUsePanel, kInfoPanel, kPhotoPanel, kCre
 
 enum class DefaultPosition { kBottomLeft, kTopRight, kTopLeft, kBottomCentre, kTopCentre, kCentre };
 
+// What some panels do right after placement: read the stored position again
+// (after applying the default rule again, for one of them) and move there
+// without clamping.
+enum class RepeatedMove { kNone, kStoredPosition, kDefaultThenStored };
+
+class PanelUnit;
+
+// The client size of a panel that fits itself to what it shows.
+constexpr int kSizesItself = 0;
+
 struct PanelDefinition {
     int templateId;
     const char* caption;
     const char* positionName;  // stored as "x" + name and "y" + name
-    int clientWidth;           // 0: the panel sizes itself
+    int clientWidth;           // or kSizesItself
     int clientHeight;
     DefaultPosition defaultPosition;
-    bool repeatsMove;       // moves again after placement, without clamping
-    bool whiteTextFields;   // its static fields show on the stock white brush
-    DLGPROC procedure;      // null while the panel has no window of its own yet
+    RepeatedMove repeatedMove;
+    bool whiteTextFields;      // its static fields show on the stock white brush
+    PanelUnit* (*makeUnit)();  // a new unit for one opening, or null
 };
 
 extern const PanelDefinition kPanels[kPanelCount];
@@ -36,19 +46,22 @@ extern const PanelOrder kPassingOnOrder;     // activation, focus, palette
 void SetPanelOwner(HINSTANCE instance, HWND serverWindow);
 HINSTANCE PanelInstance();
 
+// Open: the panel's window exists (it is cleared when the window is
+// destroyed, never inferred from a handle that may have been reused).
 bool IsPanelOpen(PanelId panel);
 HWND PanelWindow(PanelId panel);
 void OpenPanel(PanelId panel);
 void ClosePanel(PanelId panel);
 void ShowPanel(PanelId panel, int visible);
 LRESULT PostToPanel(PanelId panel, UINT message, WPARAM wParam, LPARAM lParam);
-// 0 when the panel consumed the message (neither translate nor dispatch it).
+// 0 when the panel consumed the message (neither translate nor dispatch it),
+// else 1.
 int PanelDialogFilter(PanelId panel, MSG* message);
 // Offers a queued message to every open panel in the loop's fixed order;
 // translates and dispatches it when none consumed it.
 void DeliverQueuedMessage(MSG* message);
 
-// The panel's remembered position (its outer top-left corner).
-POINT PanelPosition(PanelId panel);
+// The framework's own: deletes the unit of a panel whose window is gone.
+void DiscardPanelUnit(PanelId panel);
 
 }  // namespace care

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "panels/framework/panel_table.h"
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care {
 
@@ -113,6 +113,29 @@ int ButtonFaceIndex(UINT itemState)
 }
 
 int TwoFaceIndex(UINT itemState) { return (itemState & ODS_SELECTED) != 0 ? 1 : 0; }
+
+void PictureSet::Load(const int* ids, int count, SIZE size)
+{
+    Release();
+    for (int i = 0; i < count; ++i) {
+        pictures_[i] = LoadResourcePicture(ids[i]);
+    }
+    count_ = count;
+    size_ = size;
+}
+
+void PictureSet::Release()
+{
+    for (BitmapHandle& picture : pictures_) {
+        picture.Reset();
+    }
+    count_ = 0;
+}
+
+HBITMAP PictureSet::operator[](int index) const
+{
+    return index >= 0 && index < count_ ? pictures_[index].Get() : nullptr;
+}
 
 void ObjectPicture::Load(int32_t objectNumber)
 {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/handles.h"
@@ -43,6 +44,31 @@ void DrawPicture(HDC dc, HBITMAP picture, HPALETTE palette, int x, int y, int wi
 int ButtonFaceIndex(UINT itemState);
 // Two-face buttons show only whether they are pressed.
 int TwoFaceIndex(UINT itemState);
+
+// The pictures of one role (a button's faces, the mood faces, the bars), all
+// drawn at one size; loaded as a whole and released as a whole.
+class PictureSet {
+public:
+    static constexpr int kMaxCount = 9;
+
+    template <size_t N>
+    void Load(const int (&ids)[N], SIZE size)
+    {
+        static_assert(N <= kMaxCount);
+        Load(ids, static_cast<int>(N), size);
+    }
+    void Release();
+    // Null outside the set.
+    HBITMAP operator[](int index) const;
+    SIZE Size() const { return size_; }
+
+private:
+    void Load(const int* ids, int count, SIZE size);
+
+    BitmapHandle pictures_[kMaxCount];
+    int count_ = 0;
+    SIZE size_{};
+};
 
 // The picture of the selected object in the Shop and the Owned Items panel.
 class ObjectPicture {

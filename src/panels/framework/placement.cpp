@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace care {
 

@@ -83,6 +83,5 @@ void WriteBinaryValue(HKEY key, const char* name, const void* data, DWORD size);
 // Test-only: point the store at another key below HKEY_CURRENT_USER and
 // forget every cached setting. The shipped program never calls it.
 void RedirectSettingsRootForTests(const char* rootPath);
-const char* SettingsRootPath();
 
 }  // namespace care

@@ -1,4 +1,4 @@
-#include "state/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <algorithm>
 #include <cstring>
@@ -350,6 +350,5 @@ void RedirectSettingsRootForTests(const char* rootPath)
     }
 }
 
-const char* SettingsRootPath() { return gPaths.root; }
 
 }  // namespace care

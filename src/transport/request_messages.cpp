@@ -1,4 +1,4 @@
-#include "server/request_messages.h"
+#include "transport/request_messages.h"
 
 namespace care {
 

@@ -1,6 +1,6 @@
-#include "server/pet_window.h"
+#include "transport/pet_window.h"
 
-#include "server/request_messages.h"
+#include "transport/request_messages.h"
 
 namespace care {
 
@@ -11,7 +11,6 @@ HWND gPetWindow = nullptr;
 }  // namespace
 
 void SetPetWindow(HWND window) { gPetWindow = window; }
-HWND PetWindow() { return gPetWindow; }
 
 void NotifyPetWindow(int32_t value)
 {

@@ -6,6 +6,10 @@
 
 namespace care {
 
+// How companions find the server's window.
+constexpr char kServerClassName[] = "CareDepot";
+constexpr char kServerWindowTitle[] = "Care Depot";
+
 enum RequestId {
     kPetStatsObj,
     kPetStatsExp,

@@ -9,7 +9,6 @@ namespace care {
 
 // Set by every PetMainWindow request; the last one wins. Never validated.
 void SetPetWindow(HWND window);
-HWND PetWindow();
 
 // Sends PetUpdateShare (wParam 0, lParam value) and waits for the pet program
 // to handle it. Does nothing while the window is null or gone.

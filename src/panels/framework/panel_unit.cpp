@@ -1,0 +1,160 @@
+#include "panels/framework/panel_unit.h"
+
+#include "settings/settings_store.h"
+
+namespace care {
+
+namespace {
+
+void MoveKeepingSize(HWND window, int32_t x, int32_t y)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    ::MoveWindow(window, x, y, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+}
+
+}  // namespace
+
+void PanelUnit::SizeAndPlace(std::span<const ControlPlace> controls)
+{
+    const PanelDefinition& definition = kPanels[id_];
+    SizePanelToClient(window_, definition.clientWidth, definition.clientHeight, controls.data(),
+                      static_cast<int>(controls.size()));
+    Place();
+}
+
+void PanelUnit::Place()
+{
+    const PanelDefinition& definition = kPanels[id_];
+    PanelPlacement(window_, definition.positionName, true, definition.defaultPosition, &x_, &y_);
+    if (definition.repeatedMove == RepeatedMove::kNone) {
+        return;
+    }
+    // The second reading is not clamped: a stored position outside the work
+    // area is used as stored until the next display change.
+    if (definition.repeatedMove == RepeatedMove::kDefaultThenStored) {
+        RECT rect{};
+        ::GetWindowRect(window_, &rect);
+        DefaultPanelPosition(definition.defaultPosition, WorkAreaSize(), rect.right - rect.left,
+                             rect.bottom - rect.top, &x_, &y_);
+    }
+    ReadPanelPosition(definition.positionName, &x_, &y_);
+    MoveKeepingSize(window_, x_, y_);
+}
+
+void PanelUnit::AdoptPalette(HBITMAP source)
+{
+    palette_.Reset();
+    palette_ = PaletteFromPicture(window_, source);
+    RealizePanelPalette(window_, palette_.Get(), true);
+}
+
+void PanelUnit::PaintBackground(HDC dc, HBITMAP picture, const ObjectPicture* overlay) const
+{
+    const PanelDefinition& definition = kPanels[id_];
+    SelectedPalette surfacePalette(dc, palette_.Get());
+    DrawPicture(dc, picture, palette_.Get(), 0, 0, definition.clientWidth, definition.clientHeight);
+    if (overlay != nullptr) {
+        overlay->Draw(dc, palette_.Get());
+    }
+}
+
+void PanelUnit::DrawButton(const DRAWITEMSTRUCT& item, const PictureSet& faces, int faceIndex) const
+{
+    const SIZE size = faces.Size();
+    SelectedPalette surfacePalette(item.hDC, palette_.Get());
+    DrawPicture(item.hDC, faces[faceIndex], palette_.Get(), 0, 0, size.cx, size.cy);
+}
+
+bool PanelUnit::HandleShared(UINT message, WPARAM wParam, INT_PTR* result)
+{
+    const PanelDefinition& definition = kPanels[id_];
+    *result = TRUE;
+    switch (message) {
+    case WM_MOVE: {
+        RECT rect{};
+        ::GetWindowRect(window_, &rect);
+        x_ = rect.left;
+        y_ = rect.top;
+        return true;
+    }
+    case WM_CLOSE:
+        ::DestroyWindow(window_);
+        return true;
+    case WM_DISPLAYCHANGE:
+        PanelPlacement(window_, definition.positionName, false, definition.defaultPosition, &x_, &y_);
+        return true;
+    case WM_CTLCOLORSTATIC:
+        if (!definition.whiteTextFields) {
+            return false;
+        }
+        *result = reinterpret_cast<INT_PTR>(::GetStockObject(WHITE_BRUSH));
+        return true;
+    case WM_ACTIVATE:
+        RealizePanelPalette(window_, palette_.Get(), LOWORD(wParam) != WA_INACTIVE);
+        return true;
+    case WM_PALETTECHANGED:
+        if (reinterpret_cast<HWND>(wParam) != window_) {
+            RealizePanelPalette(window_, palette_.Get(), false);
+        }
+        return true;
+    case WM_SETFOCUS:
+        // The server passes its focus on to every panel; a panel that is not
+        // the active window must not take the activation with it, or the
+        // last panel in the passing-on order would always end up in front.
+        return ::GetActiveWindow() != window_;
+    default:
+        return false;
+    }
+}
+
+void PanelUnit::End()
+{
+    ReleasePictures();
+    WritePanelPosition(kPanels[id_].positionName, x_, y_);
+    palette_.Reset();
+    window_ = nullptr;
+}
+
+INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* unit = reinterpret_cast<PanelUnit*>(lParam);
+        ::SetWindowLongPtrA(window, DWLP_USER, lParam);
+        unit->window_ = window;
+        return unit->Initialise();
+    }
+    auto* unit = reinterpret_cast<PanelUnit*>(::GetWindowLongPtrA(window, DWLP_USER));
+    if (unit == nullptr) {
+        if (message == WM_MEASUREITEM && CreatingPanelUnit() != nullptr) {
+            return CreatingPanelUnit()->MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+        }
+        return FALSE;  // before initialisation or after destruction
+    }
+    switch (message) {
+    case WM_ERASEBKGND:
+        return unit->EraseBackground(reinterpret_cast<HDC>(wParam)) ? TRUE : FALSE;
+    case WM_PAINT:
+        return unit->Paint() ? TRUE : FALSE;
+    case WM_DRAWITEM:
+        return unit->DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+    case WM_COMMAND:
+        return unit->Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
+    case WM_MEASUREITEM:
+        return unit->MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+    case WM_COMPAREITEM:
+        // One of the messages whose answer a dialog procedure returns directly.
+        return unit->CompareItem(*reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam));
+    case WM_DESTROY:
+        unit->End();
+        ::SetWindowLongPtrA(window, DWLP_USER, 0);
+        DiscardPanelUnit(unit->Id());
+        return TRUE;
+    default: {
+        INT_PTR result = FALSE;
+        return unit->HandleShared(message, wParam, &result) ? result : FALSE;
+    }
+    }
+}
+
+}  // namespace care

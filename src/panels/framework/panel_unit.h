@@ -1,0 +1,88 @@
+// One open panel as one object: what every panel keeps (window, position,
+// palette) and the handlers by which a panel adds its own behaviour to the
+// dialog procedure that all panels share. The framework creates a unit for
+// each opening and deletes it when the window is destroyed.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+
+#include "base/handles.h"
+#include "panels/framework/panel_table.h"
+#include "panels/framework/pictures.h"
+#include "panels/framework/placement.h"
+
+namespace care {
+
+class PanelUnit {
+public:
+    explicit PanelUnit(PanelId id) : id_(id) {}
+    virtual ~PanelUnit() = default;
+    PanelUnit(const PanelUnit&) = delete;
+    PanelUnit& operator=(const PanelUnit&) = delete;
+
+    PanelId Id() const { return id_; }
+    HWND Window() const { return window_; }
+    HPALETTE Palette() const { return palette_.Get(); }
+
+    // WM_INITDIALOG, with Window() set; the result is the dialog's.
+    virtual INT_PTR Initialise() = 0;
+    // The rest return whether the panel handled the message.
+    virtual bool EraseBackground(HDC) { return false; }
+    virtual bool Paint() { return false; }
+    virtual bool DrawItem(const DRAWITEMSTRUCT&) { return false; }
+    virtual bool Command(int /*id*/, int /*code*/, HWND /*control*/) { return false; }
+    virtual bool MeasureItem(MEASUREITEMSTRUCT&) { return false; }
+    // WM_COMPAREITEM's answer; 0 for lists the panel does not sort.
+    virtual int CompareItem(const COMPAREITEMSTRUCT&) { return 0; }
+    // WM_DESTROY: the panel's own pictures go first; the framework then
+    // stores the position and releases the palette.
+    virtual void ReleasePictures() {}
+
+protected:
+    // Sizes the window to the table's client size and moves the controls to
+    // their places (nothing repaints), then places it.
+    void SizeAndPlace(std::span<const ControlPlace> controls);
+    // The default rule, the stored position over it, clamping; then the
+    // row's repeated move, if it has one. For a panel that sized itself.
+    void Place();
+    // The palette built from the picture, realised in the foreground; any
+    // previous palette is released.
+    void AdoptPalette(HBITMAP source);
+    // The erase step: the picture's top-left client-size area at (0, 0),
+    // then the object picture over it, if one is given.
+    void PaintBackground(HDC dc, HBITMAP picture, const ObjectPicture* overlay = nullptr) const;
+    // WM_DRAWITEM of a picture button: the face at the set's size at (0, 0).
+    void DrawButton(const DRAWITEMSTRUCT& item, const PictureSet& faces, int faceIndex) const;
+
+private:
+    friend INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool HandleShared(UINT message, WPARAM wParam, INT_PTR* result);
+    void End();
+
+    PanelId id_;
+    HWND window_ = nullptr;
+    int32_t x_ = 0;
+    int32_t y_ = 0;
+    PaletteHandle palette_;
+};
+
+// The one dialog procedure of every panel; CreateDialogParamA's lParam is
+// the unit.
+INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The unit whose dialog is being created, until its initialisation: owner-
+// drawn fixed lists ask for their item height before WM_INITDIALOG.
+PanelUnit* CreatingPanelUnit();
+
+// The open panel's unit, as its own type; null while the panel is closed.
+PanelUnit* OpenPanelUnit(PanelId panel);
+template <typename Unit>
+Unit* OpenUnitOf(PanelId panel)
+{
+    return static_cast<Unit*>(OpenPanelUnit(panel));
+}
+
+}  // namespace care

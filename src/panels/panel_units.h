@@ -1,0 +1,13 @@
+// A new unit for one opening of each panel that has a window; the panel
+// table names them.
+#pragma once
+
+namespace care {
+
+class PanelUnit;
+
+PanelUnit* MakeStatsPanel();
+PanelUnit* MakeShopPanel();
+PanelUnit* MakeOwnedItemsPanel();
+
+}  // namespace care

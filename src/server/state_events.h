@@ -1,0 +1,10 @@
+// Where the pet state's announcements go: the panels that show the state and
+// the pet program.
+#pragma once
+
+namespace care {
+
+// Fills the pet state's listener; done once at start-up.
+void ConnectPetStateToPanels();
+
+}  // namespace care
