@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "catalogue/object_database.h"
 #include "panels/framework/system_font.h"
+#include "settings/settings_store.h"
+#include "transport/pet_window.h"
 #include "server/state_events.h"
 #include "state/pet_state.h"
 #include "transport/request_messages.h"
@@ -13,6 +16,17 @@ namespace {
 
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+PanelHarness* gHarness = nullptr;
+
+LRESULT CALLBACK PetProgramProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == RequestMessage(kPetUpdateShare) && gHarness != nullptr) {
+        gHarness->Hear(static_cast<int32_t>(lParam));
+        return 0;
+    }
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -47,6 +61,15 @@ void PanelHarness::SetUp()
     RegisterRequestMessages();
     ConnectPetStateToPanels();
     MeasureSystemFontAscent(owner_);
+
+    gHarness = this;
+    windowClass.lpfnWndProc = PetProgramProc;
+    windowClass.lpszClassName = "CareDepotTestPet";
+    ::RegisterClassA(&windowClass);
+    pet_ = ::CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                             windowClass.hInstance, nullptr);
+    ASSERT_NE(pet_, nullptr);
+    SetPetWindow(pet_);
 }
 
 void PanelHarness::TearDown()
@@ -55,6 +78,9 @@ void PanelHarness::TearDown()
         ClosePanel(panel);
     }
     Pump();
+    SetPetWindow(nullptr);
+    ::DestroyWindow(pet_);
+    gHarness = nullptr;
     ::DestroyWindow(owner_);
     ScratchRegistry::TearDown();
 }
@@ -97,6 +123,67 @@ void PanelHarness::SetStats(const int32_t (&stats)[8])
         deltas[i] = stats[i] - current[i];
     }
     ApplyStatDeltas(deltas);
+}
+
+void PanelHarness::Hear(int32_t value)
+{
+    heard_.push_back(value);
+    if (onHeard_) {
+        onHeard_(value);
+    }
+}
+
+void PanelHarness::LoadCatalogue(const std::vector<FixtureObject>& objects)
+{
+    folder_.Write("objects.bin", BuildCatalogue(objects));
+    ::CreateDirectoryA((folder_.Path() + "Images").c_str(), nullptr);
+    SetText("", "LocalRoot", folder_.Path());
+    SetText("", "DataBaseFile", "objects.bin");
+    RedirectSettingsRootForTests(root_.c_str());  // forget cached settings
+    ASSERT_EQ(LoadObjectDatabase(), 1);
+}
+
+void PanelHarness::StoreOwnedCounts(const std::vector<std::pair<int, int32_t>>& counts)
+{
+    std::vector<uint8_t> bytes(kOwnedSlots * sizeof(int32_t), 0);
+    for (const auto& [object, count] : counts) {
+        std::memcpy(bytes.data() + object * sizeof(int32_t), &count, sizeof(count));
+    }
+    SetBinary("", "ownedItems", bytes);
+    LoadPetState();
+}
+
+void PanelHarness::SetMoney(uint32_t money)
+{
+    AddMoney(static_cast<int32_t>(money - CurrentPetState().money));
+}
+
+std::vector<uint8_t> RampBitmap(int width, int height)
+{
+    const int stride = (width + 3) & ~3;
+    const uint32_t offset = 14 + 40 + 256 * 4;
+    std::vector<uint8_t> file(offset + static_cast<size_t>(stride) * height, 0);
+    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(file.data() + at, &v, 2); };
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(file.data() + at, &v, 4); };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(file.size()));
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    put16(26, 1);
+    put16(28, 8);
+    put32(46, 256);
+    for (int i = 0; i < 256; ++i) {
+        file[54 + i * 4] = file[54 + i * 4 + 1] = file[54 + i * 4 + 2] = static_cast<uint8_t>(i);
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            file[offset + static_cast<size_t>(height - 1 - y) * stride + x] = static_cast<uint8_t>((x + y) % 256);
+        }
+    }
+    return file;
 }
 
 Pixels CaptureClient(HWND window)

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "panels/framework/panel_table.h"
@@ -13,6 +15,9 @@
 namespace care::test {
 
 class PanelHarness : public ScratchRegistry {
+public:
+    void Hear(int32_t value);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -24,8 +29,26 @@ protected:
     // Sets the eight statistics exactly (they start at 0 in tests).
     void SetStats(const int32_t (&stats)[8]);
 
+    // Installs and loads a catalogue of these objects; LocalRoot is folder_,
+    // whose Images folder takes the object pictures a test writes.
+    void LoadCatalogue(const std::vector<FixtureObject>& objects);
+    // Stores these owned counts (object, count; all others 0) and loads the
+    // pet state from them.
+    void StoreOwnedCounts(const std::vector<std::pair<int, int32_t>>& counts);
+    void SetMoney(uint32_t money);
+    // Every PetUpdateShare the stand-in pet program heard, in order; onHeard_
+    // runs inside each, as the pet program's own handling would.
+    std::vector<int32_t> heard_;
+    std::function<void(int32_t)> onHeard_;
+
     HWND owner_ = nullptr;
+    HWND pet_ = nullptr;
+    ScratchFolder folder_;
 };
+
+// An 8-bit BMP file whose pixel (x, y) has colour index (x + y) % 256, with a
+// grey ramp as its colour table.
+std::vector<uint8_t> RampBitmap(int width, int height);
 
 // 32-bit BGRX pixels, top-down.
 struct Pixels {

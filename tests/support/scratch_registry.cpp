@@ -184,18 +184,33 @@ ScratchFolder::ScratchFolder()
     ::CreateDirectoryA(path_.c_str(), nullptr);
 }
 
-ScratchFolder::~ScratchFolder()
+namespace {
+
+// Removes the folder (a path ending in '\\') and everything below it.
+void RemoveFolder(const std::string& path)
 {
     WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA((path_ + "*").c_str(), &found);
+    HANDLE search = ::FindFirstFileA((path + "*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            ::DeleteFileA((path_ + found.cFileName).c_str());
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                RemoveFolder(path + name + "\\");
+            } else {
+                ::DeleteFileA((path + name).c_str());
+            }
         } while (::FindNextFileA(search, &found));
         ::FindClose(search);
     }
-    ::RemoveDirectoryA(path_.c_str());
+    ::RemoveDirectoryA(path.c_str());
 }
+
+}  // namespace
+
+ScratchFolder::~ScratchFolder() { RemoveFolder(path_); }
 
 std::string ScratchFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const
 {

@@ -1,0 +1,223 @@
+// The Owned Items panel in this process: the sorted owner-drawn list, the
+// selection the pet program hears of, and the refill after a change.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "panel_harness.h"
+#include "panels/framework/system_font.h"
+#include "panels/owned_items_panel.h"
+#include "resources/resource_ids.h"
+#include "state/pet_state.h"
+
+namespace care::test {
+namespace {
+
+FixtureObject Named(const std::string& name)
+{
+    FixtureObject object;
+    object.typeName = "thing";
+    object.displayName = name;
+    object.description = "About " + name;
+    return object;
+}
+
+// A catalogue of n objects called "object <i>".
+std::vector<FixtureObject> Catalogue(int n)
+{
+    std::vector<FixtureObject> objects;
+    for (int i = 0; i < n; ++i) {
+        objects.push_back(Named("object " + std::to_string(i)));
+    }
+    return objects;
+}
+
+const RECT kPictureSquare = {196, 36, 256, 96};
+
+class OwnedItemsPanel : public PanelHarness {
+protected:
+    HWND List() const { return ::GetDlgItem(PanelWindow(kUsePanel), IDC_USE_LIST); }
+
+    std::vector<int> ListedObjects() const
+    {
+        std::vector<int> objects;
+        const LRESULT count = ::SendMessageA(List(), LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            objects.push_back(static_cast<int>(::SendMessageA(List(), LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+        }
+        return objects;
+    }
+
+    // The selected item's object, or -1.
+    int SelectedObject() const
+    {
+        const LRESULT index = ::SendMessageA(List(), LB_GETCURSEL, 0, 0);
+        return index == LB_ERR ? -1
+                               : static_cast<int>(::SendMessageA(List(), LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+    }
+
+    std::string Description() const
+    {
+        char text[256] = {};
+        ::GetDlgItemTextA(PanelWindow(kUsePanel), IDC_USE_DESCRIPTION, text, sizeof(text));
+        return text;
+    }
+
+    // Pixels of the picture square that differ from the ramp picture, or
+    // from the background when expectPicture is false.
+    int PictureSquareDifferences(bool expectPicture)
+    {
+        const Pixels shown = CaptureClient(PanelWindow(kUsePanel));
+        Canvas canvas(306, 261);
+        canvas.Draw(IDB_USE_BACKGROUND, 0, 0, 306, 261);
+        const Pixels background = canvas.Read();
+        int wrong = 0;
+        for (int y = kPictureSquare.top; y < kPictureSquare.bottom; ++y) {
+            for (int x = kPictureSquare.left; x < kPictureSquare.right; ++x) {
+                const uint32_t grey = static_cast<uint32_t>((x - 196 + y - 36) % 256);
+                const uint32_t expected = expectPicture ? (grey << 16 | grey << 8 | grey) : background.At(x, y);
+                wrong += (shown.At(x, y) & 0xFFFFFF) != (expected & 0xFFFFFF);
+            }
+        }
+        return wrong;
+    }
+};
+
+TEST_F(OwnedItemsPanel, ListsOwnedObjectsByNameIgnoringCase)
+{
+    LoadCatalogue({Named("banana"), Named("unowned"), Named("cherry"), Named("Apple")});
+    StoreOwnedCounts({{0, 2}, {2, 1}, {3, 7}});
+    ASSERT_NE(Open(kUsePanel), nullptr);
+    EXPECT_EQ(ListedObjects(), std::vector<int>({3, 0, 2}));
+    EXPECT_EQ(SelectedObject(), 3);
+    EXPECT_EQ(heard_, std::vector<int32_t>({3}));
+    EXPECT_EQ(::SendMessageA(List(), LB_GETITEMHEIGHT, 0, 0), SystemFontAscent());
+
+    // A selection by the user: the pet program hears it, the picture follows.
+    folder_.Write("Images\\2.bmp", RampBitmap(60, 60));
+    ::SendMessageA(List(), LB_SETCURSEL, 2, 0);
+    ::SendMessageA(PanelWindow(kUsePanel), WM_COMMAND, MAKEWPARAM(IDC_USE_LIST, LBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(List()));
+    Pump();
+    EXPECT_EQ(heard_, std::vector<int32_t>({3, 2}));
+    EXPECT_EQ(Description(), "About cherry");
+    EXPECT_EQ(PictureSquareDifferences(true), 0);
+}
+
+TEST_F(OwnedItemsPanel, ANewOwnerSeesTheStartingObjectAndNothingOwnedIsMinusOne)
+{
+    LoadCatalogue(Catalogue(70));
+    folder_.Write("Images\\68.bmp", RampBitmap(60, 60));
+    ASSERT_NE(Open(kUsePanel), nullptr);  // the state of a new owner: one of object 68
+    EXPECT_EQ(ListedObjects(), std::vector<int>({68}));
+    EXPECT_EQ(SelectedObject(), 68);
+    EXPECT_EQ(Description(), "About object 68");
+    EXPECT_EQ(heard_, std::vector<int32_t>({68}));
+    EXPECT_EQ(PictureSquareDifferences(true), 0);
+    Close(kUsePanel);
+
+    StoreOwnedCounts({});
+    heard_.clear();
+    ASSERT_NE(Open(kUsePanel), nullptr);
+    EXPECT_TRUE(ListedObjects().empty());
+    EXPECT_EQ(Description(), "");
+    EXPECT_EQ(heard_, std::vector<int32_t>({-1}));
+}
+
+TEST_F(OwnedItemsPanel, UsingObjectsRefillsTheListAndSelectsTheUsedOne)
+{
+    LoadCatalogue(Catalogue(4));
+    folder_.Write("Images\\1.bmp", RampBitmap(60, 60));
+    StoreOwnedCounts({{1, 1}, {2, 3}});
+    ASSERT_NE(Open(kUsePanel), nullptr);
+    ASSERT_EQ(SelectedObject(), 1);
+    ASSERT_EQ(PictureSquareDifferences(true), 0);
+
+    // The selected object, held once: gone, nothing selected, no picture.
+    UseOwnedObject(1);
+    Pump();
+    EXPECT_EQ(ListedObjects(), std::vector<int>({2}));
+    EXPECT_EQ(SelectedObject(), -1);
+    EXPECT_EQ(Description(), "");
+    EXPECT_EQ(PictureSquareDifferences(false), 0);
+
+    // Another object that stays owned becomes the selected one.
+    StoreOwnedCounts({{1, 1}, {2, 3}});
+    RefreshOwnedList(1);
+    ASSERT_EQ(SelectedObject(), 1);
+    UseOwnedObject(2);
+    EXPECT_EQ(ListedObjects(), std::vector<int>({1, 2}));
+    EXPECT_EQ(SelectedObject(), 2);
+    EXPECT_EQ(Description(), "About object 2");
+}
+
+// The pet program answers an addition by using the object at once: it sees
+// the new count, and the list, refilled last, shows the final one.
+TEST_F(OwnedItemsPanel, APetProgramUsingTheObjectWhileBeingToldSeesTheNewCount)
+{
+    LoadCatalogue(Catalogue(6));
+    StoreOwnedCounts({{3, 1}});
+    ASSERT_NE(Open(kUsePanel), nullptr);
+    heard_.clear();
+    std::vector<int32_t> countsSeen;
+    onHeard_ = [&](int32_t value) {
+        countsSeen.push_back(CurrentPetState().ownedItems[5]);
+        if (value == 5) {
+            UseOwnedObject(5);
+        }
+    };
+    AddOwnedObject(5);
+    onHeard_ = nullptr;
+    EXPECT_EQ(heard_, std::vector<int32_t>({5, -1}));
+    EXPECT_EQ(countsSeen, std::vector<int32_t>({1, 0}));
+    EXPECT_EQ(ListedObjects(), std::vector<int>({3}));
+    EXPECT_EQ(SelectedObject(), -1);
+}
+
+// The count at the item's left and the name 18 pixels in, over the count's
+// later digits, as drawn with the list's own font and colours.
+TEST_F(OwnedItemsPanel, DrawsTheWholeCountAndTheNameEighteenPixelsIn)
+{
+    LoadCatalogue({Named("Wagon")});
+    StoreOwnedCounts({{0, 1000}});
+    ASSERT_NE(Open(kUsePanel), nullptr);
+    ::InvalidateRect(List(), nullptr, TRUE);
+    Pump();
+    RECT item{};
+    ::SendMessageA(List(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    const Pixels shown = CaptureClient(List());
+
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), item.right, -item.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP target = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previousBitmap = ::SelectObject(dc, target);
+    HGDIOBJ previousFont = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(List(), WM_GETFONT, 0, 0)));
+    ::FillRect(dc, &item, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+    ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+    ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
+    ::TextOutA(dc, 0, 0, "1000", 4);
+    ::TextOutA(dc, 18, 0, "Wagon", 5);
+    if (::GetFocus() == List()) {
+        ::DrawFocusRect(dc, &item);
+    }
+    ::GdiFlush();
+    const auto* expected = static_cast<const uint32_t*>(bits);
+    int wrong = 0;
+    for (int y = 0; y < item.bottom; ++y) {
+        for (int x = 0; x < item.right; ++x) {
+            wrong += (shown.At(x, y) & 0xFFFFFF) != (expected[y * item.right + x] & 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    ::SelectObject(dc, previousFont);
+    ::SelectObject(dc, previousBitmap);
+    ::DeleteObject(target);
+    ::DeleteDC(dc);
+}
+
+}  // namespace
+}  // namespace care::test
