@@ -31,6 +31,15 @@ BenchInstallation::BenchInstallation(int recordCount)
     SetText(key.Get(), "DataBaseFile", "objects.bin");
 }
 
+void BenchInstallation::WriteObjectPictures(int recordCount) const
+{
+    ::CreateDirectoryA((folder_.Path() + "Images").c_str(), nullptr);
+    const std::vector<uint8_t> picture = test::RampBitmap(60, 60);
+    for (int n = 0; n < recordCount; ++n) {
+        folder_.Write("Images\\" + std::to_string(n) + ".bmp", picture);
+    }
+}
+
 BenchInstallation::~BenchInstallation()
 {
     ::RegDeleteTreeA(HKEY_CURRENT_USER, root_.c_str());

@@ -19,6 +19,8 @@ public:
     BenchInstallation& operator=(const BenchInstallation&) = delete;
 
     const std::string& Root() const { return root_; }
+    // A 60 x 60 picture for every object, in LocalRoot's Images folder.
+    void WriteObjectPictures(int recordCount) const;
     size_t CatalogueBytes() const { return catalogueBytes_; }
 
 private:

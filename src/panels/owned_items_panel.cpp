@@ -148,7 +148,10 @@ public:
     {
         const HWND list = List();
         ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        // Not every platform holds back a locked list's repaint on each
+        // insertion; without WM_SETREDRAW a refill of 500 items takes seconds.
         ::LockWindowUpdate(list);
+        ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
         FillList();
         picture_.Free();
         ::SetDlgItemTextA(Window(), IDC_USE_DESCRIPTION, "");
@@ -161,6 +164,7 @@ public:
                 break;
             }
         }
+        ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
         ::LockWindowUpdate(nullptr);
         ::InvalidateRect(Window(), nullptr, TRUE);
     }

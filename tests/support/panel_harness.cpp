@@ -158,34 +158,6 @@ void PanelHarness::SetMoney(uint32_t money)
     AddMoney(static_cast<int32_t>(money - CurrentPetState().money));
 }
 
-std::vector<uint8_t> RampBitmap(int width, int height)
-{
-    const int stride = (width + 3) & ~3;
-    const uint32_t offset = 14 + 40 + 256 * 4;
-    std::vector<uint8_t> file(offset + static_cast<size_t>(stride) * height, 0);
-    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(file.data() + at, &v, 2); };
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(file.data() + at, &v, 4); };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<uint32_t>(file.size()));
-    put32(10, offset);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(height));
-    put16(26, 1);
-    put16(28, 8);
-    put32(46, 256);
-    for (int i = 0; i < 256; ++i) {
-        file[54 + i * 4] = file[54 + i * 4 + 1] = file[54 + i * 4 + 2] = static_cast<uint8_t>(i);
-    }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            file[offset + static_cast<size_t>(height - 1 - y) * stride + x] = static_cast<uint8_t>((x + y) % 256);
-        }
-    }
-    return file;
-}
-
 Pixels CaptureClient(HWND window)
 {
     RECT client{};

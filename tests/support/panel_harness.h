@@ -46,9 +46,6 @@ protected:
     ScratchFolder folder_;
 };
 
-// An 8-bit BMP file whose pixel (x, y) has colour index (x + y) % 256, with a
-// grey ramp as its colour table.
-std::vector<uint8_t> RampBitmap(int width, int height);
 
 // 32-bit BGRX pixels, top-down.
 struct Pixels {

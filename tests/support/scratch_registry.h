@@ -65,4 +65,8 @@ struct FixtureObject {
 std::vector<uint8_t> BuildCatalogue(const std::vector<FixtureObject>& objects);
 void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t word);
 
+// An 8-bit BMP file whose pixel (x, y) has colour index (x + y) % 256, with a
+// grey ramp as its colour table.
+std::vector<uint8_t> RampBitmap(int width, int height);
+
 }  // namespace care::test
