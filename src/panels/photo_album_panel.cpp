@@ -138,7 +138,8 @@ PhotoFit FitToPhoto(SIZE initialFrame, SIZE frame, SIZE panel, SIZE photo)
 
 POINT PhotoOrigin(const RECT& frame, SIZE photo)
 {
-    return {frame.left + (frame.right - frame.left - photo.cx) / 2, frame.top + (frame.bottom - frame.top - photo.cy) / 2};
+    return {frame.left + (frame.right - frame.left - photo.cx) / 2,
+            frame.top + (frame.bottom - frame.top - photo.cy) / 2};
 }
 
 int32_t StepPhotoNumber(int32_t number, int step)

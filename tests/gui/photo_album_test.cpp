@@ -128,7 +128,10 @@ TEST_F(PhotoAlbum, PagesWithinTheLastPhotoNumberReadAtEachOpening)
           {kNext, 1, true, true},
           {kNext, 2, true, false},
           {kPrevious, 1, true, true},
-          {kPrevious, 0, false, true}}},
+          {kPrevious, 0, false, true},
+          {kNext, 1, true, true},
+          {kNext, 2, true, false}}},
+        // Closed at photo 2: opens at photo 0, with the bound read afresh.
         {"MaxPhoto 0", true, 0, {{kOpen, 0, false, false}}},
         {"MaxPhoto absent", false, 0, {{kOpen, 0, false, false}}},
         {"MaxPhoto negative",

@@ -64,7 +64,8 @@ protected:
             const uint32_t colour = photo.Colour(i);
             bool found = false;
             for (const PALETTEENTRY& entry : system) {
-                found = found || (static_cast<uint32_t>(entry.peRed << 16 | entry.peGreen << 8 | entry.peBlue) == colour);
+                const uint32_t rgb = static_cast<uint32_t>(entry.peRed << 16 | entry.peGreen << 8 | entry.peBlue);
+                found = found || rgb == colour;
             }
             missing += found ? 0 : 1;
         }

@@ -37,7 +37,8 @@ std::vector<uint8_t> PhotoPattern::File() const
     }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            file[offset + static_cast<size_t>(height - 1 - y) * stride + x] = static_cast<uint8_t>((x + 3 * y) % colours);
+            const size_t row = offset + static_cast<size_t>(height - 1 - y) * stride;
+            file[row + x] = static_cast<uint8_t>((x + 3 * y) % colours);
         }
     }
     return file;
