@@ -56,16 +56,40 @@ companion object-type 0 food
 companion params 0
 companion days
 
+# Saves the panel captioned $1 as $demo/$2.png: the panel's X window has its
+# caption as name, and its geometry is the crop.
+save_panel() {
+  local geometry
+  sleep 1
+  geometry=$(xwininfo -root -tree -display "$DISPLAY" 2>/dev/null |
+    sed -n "s/.*\"$1\": .* \([0-9]*x[0-9]*+[0-9]*+[0-9]*\) .*/\1/p" | head -n 1)
+  if [ -n "$geometry" ] && command -v import >/dev/null; then
+    import -display "$DISPLAY" -window root -crop "$geometry" +repage "$demo/$2.png" 2>/dev/null &&
+      echo "saved $demo/$2.png ($geometry on the screen)"
+  fi
+}
+
 say "the Statistics panel"
 companion invoke stats
-sleep 1
-# The panel's X window has its caption as name; its geometry is the crop.
-geometry=$(xwininfo -root -tree -display "$DISPLAY" 2>/dev/null |
-  sed -n 's/.*"Statistics": .* \([0-9]*x[0-9]*+[0-9]*+[0-9]*\) .*/\1/p' | head -n 1)
-if [ -n "$geometry" ] && command -v import >/dev/null; then
-  import -display "$DISPLAY" -window root -crop "$geometry" +repage "$demo/statistics-panel.png" 2>/dev/null &&
-    echo "saved $demo/statistics-panel.png ($geometry on the screen)"
-fi
+save_panel Statistics statistics-panel
+
+say "the Info Book, turned to its second page"
+companion invoke info
+companion press info 1012
+save_panel "Info Book" info-book-panel
+
+say "the Photo Album, at its second photo"
+companion invoke photo
+companion press photo 1012
+save_panel "Photo Album" photo-album-panel
+
+say "the Credits"
+companion invoke credits
+save_panel Credits credits-panel
+
+say "the partner panel"
+companion invoke luminary
+save_panel Luminary luminary-panel
 
 say "closing the server"
 companion quit

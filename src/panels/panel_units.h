@@ -9,5 +9,9 @@ class PanelUnit;
 PanelUnit* MakeStatsPanel();
 PanelUnit* MakeShopPanel();
 PanelUnit* MakeOwnedItemsPanel();
+PanelUnit* MakeInfoBookPanel();
+PanelUnit* MakePhotoAlbumPanel();
+PanelUnit* MakeCreditsPanel();
+PanelUnit* MakeLuminaryPanel();
 
 }  // namespace care

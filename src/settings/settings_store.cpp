@@ -11,6 +11,7 @@ const char kLocalRootValue[] = "LocalRoot";
 const char kDataBaseFileValue[] = "DataBaseFile";
 const char kPhotoAlbumDirectoryValue[] = "PhotoAlbumDirectory";
 const char kMaxPhotoValue[] = "MaxPhoto";
+const char kPartnerSiteValue[] = "PartnerSite";
 const char kUserDetailsSubkey[] = "UserDetails";
 const char kUserNameValue[] = "Name";
 const char kUserCityValue[] = "City";
@@ -43,14 +44,24 @@ struct CachedSetting {
     char buffer[kPathSettingSize];
 };
 
-enum CachedSettingId { kRoot, kLocalRoot, kDataBaseFile, kPhotoAlbumDirectory, kMaxPhoto, kName, kCity, kCountry, kCachedSettingCount };
+enum CachedSettingId {
+    kRoot,
+    kLocalRoot,
+    kDataBaseFile,
+    kPhotoAlbumDirectory,
+    kPartnerSite,
+    kName,
+    kCity,
+    kCountry,
+    kCachedSettingCount
+};
 
 CachedSetting gCachedSettings[kCachedSettingCount] = {
     {nullptr, kRootValue, kPathSettingSize, false, {}},
     {nullptr, kLocalRootValue, kPathSettingSize, false, {}},
     {nullptr, kDataBaseFileValue, kPathSettingSize, false, {}},
     {nullptr, kPhotoAlbumDirectoryValue, kPathSettingSize, false, {}},
-    {nullptr, kMaxPhotoValue, sizeof(uint32_t), false, {}},
+    {nullptr, kPartnerSiteValue, kPathSettingSize, false, {}},
     {kUserDetailsSubkey, kUserNameValue, kUserDetailSize, false, {}},
     {kUserDetailsSubkey, kUserCityValue, kUserDetailSize, false, {}},
     {kUserDetailsSubkey, kUserCountryValue, kUserDetailSize, false, {}},
@@ -100,9 +111,7 @@ const CachedSetting* LoadCachedSetting(CachedSettingId id)
     }
     // Text settings are stored with their terminator; one written without it
     // must still read as a terminated string.
-    if (setting.size > sizeof(uint32_t)) {
-        setting.buffer[setting.size - 1] = '\0';
-    }
+    setting.buffer[setting.size - 1] = '\0';
     setting.loaded = true;
     return &setting;
 }
@@ -150,18 +159,18 @@ const char* GetRoot() { return CachedText(kRoot); }
 const char* GetLocalRoot() { return CachedText(kLocalRoot); }
 const char* GetDataBaseFile() { return CachedText(kDataBaseFile); }
 const char* GetPhotoAlbumDirectory() { return CachedText(kPhotoAlbumDirectory); }
+const char* GetPartnerSite() { return CachedText(kPartnerSite); }
 const char* GetUserDetailsName() { return CachedText(kName); }
 const char* GetUserDetailsCity() { return CachedText(kCity); }
 const char* GetUserDetailsCountry() { return CachedText(kCountry); }
 
-uint32_t GetMaxPhoto()
+int32_t ReadMaxPhoto()
 {
-    const CachedSetting* setting = LoadCachedSetting(kMaxPhoto);
-    if (setting == nullptr) {
-        return 0;
+    int32_t value = 0;
+    RegKey root = OpenRootKey(KEY_QUERY_VALUE);
+    if (root) {
+        ReadSettingValue(root.Get(), kMaxPhotoValue, &value, sizeof(value));
     }
-    uint32_t value = 0;
-    std::memcpy(&value, setting->buffer, sizeof(value));
     return value;
 }
 

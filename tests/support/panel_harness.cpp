@@ -224,6 +224,34 @@ Pixels Canvas::Read() const
     return pixels;
 }
 
+Pixels Crop(const Pixels& pixels, int x, int y, int width, int height)
+{
+    Pixels part;
+    part.width = width;
+    part.height = height;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            part.data.push_back(pixels.At(column, row));
+        }
+    }
+    return part;
+}
+
+Pixels DrawnItem(HWND panel, int id, UINT itemState, int width, int height)
+{
+    Canvas canvas(width, height);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(id);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = itemState;
+    item.hwndItem = ::GetDlgItem(panel, id);
+    item.hDC = canvas.Dc();
+    item.rcItem = {0, 0, width, height};
+    ::SendMessageA(panel, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&item));
+    return canvas.Read();
+}
+
 int CountDifferences(const Pixels& actual, const Pixels& expected, const std::vector<RECT>& excluded,
                      POINT* firstDifference)
 {

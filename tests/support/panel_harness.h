@@ -69,6 +69,7 @@ public:
     // Copies the top-left width x height of resource picture id to (x, y).
     void Draw(int id, int x, int y, int width, int height);
     Pixels Read() const;
+    HDC Dc() const { return dc_; }
 
 private:
     HDC dc_ = nullptr;
@@ -78,6 +79,13 @@ private:
     int width_;
     int height_;
 };
+
+// The width x height part of pixels whose top-left corner is (x, y).
+Pixels Crop(const Pixels& pixels, int x, int y, int width, int height);
+
+// What the panel draws for its owner-drawn control id in the given
+// itemState, on a fresh width x height surface (WM_DRAWITEM, sent).
+Pixels DrawnItem(HWND panel, int id, UINT itemState, int width, int height);
 
 // The number of pixels that differ, outside the excluded rectangles.
 int CountDifferences(const Pixels& actual, const Pixels& expected, const std::vector<RECT>& excluded,

@@ -71,6 +71,10 @@ const struct {
     uint32_t step;
 } kDemoScoreBoard = {{"MAPLE", "OTTER", "BRIAR", "COMET", "THISTLE", "HARBOR", "LANTERN", "PEBBLE"}, 7};
 
+// The partner's web site, opened by the partner panel's OK button. A reserved
+// example domain: the demo must not send anyone to a real site.
+constexpr char kDemoPartnerSite[] = "http://www.luminary.example/";
+
 int Fail(const std::string& message) { return Complain(kExitFailure, message); }
 
 std::string Join(const std::string& folder, const std::string& name)
@@ -352,6 +356,7 @@ int WriteSettings(const std::string& keyPath, const std::string& root, uint32_t 
         {kLocalRootValue, localRoot},
         {kDataBaseFileValue, kCatalogueFile},
         {kPhotoAlbumDirectoryValue, localRoot + kPhotoFolder + "\\"},
+        {kPartnerSiteValue, kDemoPartnerSite},
     };
     for (const auto& value : texts) {
         if (const int set = SetText(key.Get(), value.name, value.text, where); set != kExitOk) {

@@ -17,6 +17,7 @@
 #include "catalogue/object_database.h"
 #include "companion/installer.h"
 #include "companion/server_link.h"
+#include "panels/framework/panel_table.h"
 #include "transport/request_blocks.h"
 #include "transport/request_messages.h"
 #include "settings/settings_store.h"
@@ -102,12 +103,17 @@ const RequestCommand kRequestCommands[] = {
 struct PanelRequest {
     const char* name;
     RequestId id;
+    care::PanelId panel;
 };
 
 const PanelRequest kPanelRequests[] = {
-    {"stats", care::kPetInvokeStats}, {"use", care::kPetInvokeUse},         {"shop", care::kPetInvokeShop},
-    {"info", care::kPetInvokeInfo},   {"photo", care::kPetInvokePhoto},     {"luminary", care::kPetInvokeLuminary},
-    {"credits", care::kPetInvokeCredits},
+    {"stats", care::kPetInvokeStats, care::kStatsPanel},
+    {"use", care::kPetInvokeUse, care::kUsePanel},
+    {"shop", care::kPetInvokeShop, care::kShopPanel},
+    {"info", care::kPetInvokeInfo, care::kInfoPanel},
+    {"photo", care::kPetInvokePhoto, care::kPhotoPanel},
+    {"luminary", care::kPetInvokeLuminary, care::kLuminaryPanel},
+    {"credits", care::kPetInvokeCredits, care::kCreditsPanel},
 };
 
 // Everything any subcommand reads from its command line; only one is parsed.
@@ -117,6 +123,7 @@ struct Arguments {
     std::string name;
     int32_t capacity = kDefaultCapacity;
     std::string panel;
+    int control = 0;
     int32_t flag = 0;
     int32_t amount = 0;
     int repeat = 1;
@@ -149,14 +156,26 @@ int ParseWindow(const std::string& text, HWND* window)
     return kExitOk;
 }
 
-RequestId PanelRequestId(const std::string& panel)
+// CLI11 admits only the names of kPanelRequests.
+const PanelRequest& FindPanelRequest(const std::string& panel)
 {
     for (const PanelRequest& request : kPanelRequests) {
         if (panel == request.name) {
-            return request.id;
+            return request;
         }
     }
-    return care::kPetInvokeStats;  // CLI11 admits only the names above
+    return kPanelRequests[0];
+}
+
+RequestId PanelRequestId(const std::string& panel) { return FindPanelRequest(panel).id; }
+
+std::vector<std::string> PanelNames()
+{
+    std::vector<std::string> names;
+    for (const PanelRequest& request : kPanelRequests) {
+        names.push_back(request.name);
+    }
+    return names;
 }
 
 std::vector<uint8_t> QueryBlock(int32_t object, int32_t result, size_t textSize)
@@ -325,14 +344,9 @@ void DefineRequest(CLI::App& sub, const RequestCommand& command, Arguments& args
     case Input::kWindow:
         sub.add_option("HWND", args.window, "window handle, decimal or 0x hex")->required();
         break;
-    case Input::kPanel: {
-        std::vector<std::string> names;
-        for (const PanelRequest& request : kPanelRequests) {
-            names.push_back(request.name);
-        }
-        sub.add_option("PANEL", args.panel, "panel to open")->required()->check(CLI::IsMember(names));
+    case Input::kPanel:
+        sub.add_option("PANEL", args.panel, "panel to open")->required()->check(CLI::IsMember(PanelNames()));
         break;
-    }
     case Input::kStatsDeltas:
         sub.add_option("DELTAS", args.deltas, "eight signed deltas, Health first")->required()->expected(kStatCount);
         break;
@@ -472,6 +486,48 @@ int StartServer(const Arguments& args)
     }
 }
 
+// A panel of the server: a window that the server's window owns, with the
+// panel's caption.
+struct PanelSearch {
+    HWND server;
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchPanel(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<PanelSearch*>(data);
+    char caption[64] = {};
+    ::GetWindowTextA(window, caption, sizeof(caption));
+    if (::GetWindow(window, GW_OWNER) == search->server && std::string(caption) == search->caption) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int PressButton(const Arguments& args)
+{
+    HWND server = nullptr;
+    if (const int found = care::FindServer(&server); found != kExitOk) {
+        return found;
+    }
+    PanelSearch search{server, care::kPanels[FindPanelRequest(args.panel).panel].caption, nullptr};
+    ::EnumWindows(MatchPanel, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) {
+        return Complain(kExitFailure, std::string("the ") + search.caption + " panel is not open");
+    }
+    const HWND button = ::GetDlgItem(search.found, args.control);
+    if (button == nullptr) {
+        return Complain(kExitFailure, std::string("the ") + search.caption + " panel has no control " +
+                                          std::to_string(args.control));
+    }
+    // Posted: the button clicks itself on the server's thread, as under the mouse.
+    ::PostMessageA(button, BM_CLICK, 0, 0);
+    std::cout << "pressed " << args.control << " on the " << search.caption << " panel\n";
+    return kExitOk;
+}
+
 int Install(const Arguments& args) { return care::InstallPet(args.install); }
 
 int Uninstall(const Arguments& args) { return care::UninstallPet(args.install.directory, args.install.key); }
@@ -513,6 +569,12 @@ void DefineInstall(CLI::App& sub, Arguments& args)
     sub.add_option("--country", args.install.country, "owner's country (default: the stored one, else Wales)");
 }
 
+void DefinePress(CLI::App& sub, Arguments& args)
+{
+    sub.add_option("PANEL", args.panel, "an open panel")->required()->check(CLI::IsMember(PanelNames()));
+    sub.add_option("CONTROL", args.control, "the button's control id")->required();
+}
+
 void DefineNothing(CLI::App&, Arguments&) {}
 
 struct ToolCommand {
@@ -527,6 +589,7 @@ const ToolCommand kToolCommands[] = {
     {"status", "Say whether a server runs, with its window, process and day count", DefineNothing, ReportStatus},
     {"quit", "Close the server and wait for its process to end", DefineNothing, QuitServer},
     {"start", "Start the server hidden and wait for its window", DefineStart, StartServer},
+    {"press", "Press a button of an open panel, as a click would", DefinePress, PressButton},
     {"install", "Lay out an installation folder and write its settings", DefineInstall, Install},
     {"uninstall", "Remove an installation's settings, files and folders", DefineInstallPlace, Uninstall},
 };

@@ -18,19 +18,20 @@ PanelUnit* gCreating = nullptr;
 }  // namespace
 
 const PanelDefinition kPanels[kPanelCount] = {
-    {IDD_STATS, "Statistics", "Stats", 320, 240, DefaultPosition::kBottomLeft, RepeatedMove::kNone, true,
-     MakeStatsPanel},
-    {IDD_SHOP, "Shop", "Shop", 306, 261, DefaultPosition::kTopRight, RepeatedMove::kDefaultThenStored, true,
-     MakeShopPanel},
-    {IDD_USE, "Owned Items", "Use", 306, 261, DefaultPosition::kTopLeft, RepeatedMove::kNone, true,
+    {IDD_STATS, "Statistics", "Stats", Sizing::kTableSize, 320, 240, DefaultPosition::kBottomLeft, RepeatedMove::kNone,
+     true, MakeStatsPanel},
+    {IDD_SHOP, "Shop", "Shop", Sizing::kTableSize, 306, 261, DefaultPosition::kTopRight,
+     RepeatedMove::kDefaultThenStored, true, MakeShopPanel},
+    {IDD_USE, "Owned Items", "Use", Sizing::kTableSize, 306, 261, DefaultPosition::kTopLeft, RepeatedMove::kNone, true,
      MakeOwnedItemsPanel},
-    {IDD_INFO, "Info Book", "Info", 576, 432, DefaultPosition::kBottomCentre, RepeatedMove::kNone, false, nullptr},
-    {IDD_PHOTO, "Photo Album", "Photo", kSizesItself, kSizesItself, DefaultPosition::kTopCentre, RepeatedMove::kNone,
-     false, nullptr},
-    {IDD_CREDITS, "Credits", "Credits", 154, 460, DefaultPosition::kTopLeft, RepeatedMove::kStoredPosition, false,
-     nullptr},
-    {IDD_LUMINARY, "Luminary", "Luminary", 180, 135, DefaultPosition::kCentre, RepeatedMove::kStoredPosition, false,
-     nullptr},
+    {IDD_INFO, "Info Book", "Info", Sizing::kTableSize, 576, 432, DefaultPosition::kBottomCentre, RepeatedMove::kNone,
+     false, MakeInfoBookPanel},
+    {IDD_PHOTO, "Photo Album", "Photo", Sizing::kSizesItself, 0, 0, DefaultPosition::kTopCentre, RepeatedMove::kNone,
+     false, MakePhotoAlbumPanel},
+    {IDD_CREDITS, "Credits", "Credits", Sizing::kTableSize, 154, 460, DefaultPosition::kTopLeft,
+     RepeatedMove::kStoredPosition, false, MakeCreditsPanel},
+    {IDD_LUMINARY, "Luminary", "Luminary", Sizing::kTableSize, 180, 135, DefaultPosition::kCentre,
+     RepeatedMove::kStoredPosition, false, MakeLuminaryPanel},
 };
 
 const PanelOrder kDialogFilterOrder = {kStatsPanel, kUsePanel,      kShopPanel,   kInfoPanel,
@@ -49,6 +50,8 @@ void SetPanelOwner(HINSTANCE instance, HWND serverWindow)
 }
 
 HINSTANCE PanelInstance() { return gInstance; }
+
+HWND PanelOwner() { return gOwner; }
 
 PanelUnit* OpenPanelUnit(PanelId panel)
 {

@@ -17,16 +17,18 @@ enum class DefaultPosition { kBottomLeft, kTopRight, kTopLeft, kBottomCentre, kT
 // without clamping.
 enum class RepeatedMove { kNone, kStoredPosition, kDefaultThenStored };
 
-class PanelUnit;
+// Where a panel's client size comes from: the table, or the panel itself,
+// which fits its window to what it shows and then places it.
+enum class Sizing { kTableSize, kSizesItself };
 
-// The client size of a panel that fits itself to what it shows.
-constexpr int kSizesItself = 0;
+class PanelUnit;
 
 struct PanelDefinition {
     int templateId;
     const char* caption;
     const char* positionName;  // stored as "x" + name and "y" + name
-    int clientWidth;           // or kSizesItself
+    Sizing sizing;
+    int clientWidth;           // 0 for a panel that sizes itself
     int clientHeight;
     DefaultPosition defaultPosition;
     RepeatedMove repeatedMove;
@@ -45,6 +47,7 @@ extern const PanelOrder kPassingOnOrder;     // activation, focus, palette
 // The program instance and the owner of every panel; set once at start-up.
 void SetPanelOwner(HINSTANCE instance, HWND serverWindow);
 HINSTANCE PanelInstance();
+HWND PanelOwner();
 
 // Open: the panel's window exists (it is cleared when the window is
 // destroyed, never inferred from a handle that may have been reused).

@@ -18,8 +18,10 @@ void MoveKeepingSize(HWND window, int32_t x, int32_t y)
 void PanelUnit::SizeAndPlace(std::span<const ControlPlace> controls)
 {
     const PanelDefinition& definition = kPanels[id_];
-    SizePanelToClient(window_, definition.clientWidth, definition.clientHeight, controls.data(),
-                      static_cast<int>(controls.size()));
+    if (definition.sizing == Sizing::kTableSize) {
+        SizePanelToClient(window_, definition.clientWidth, definition.clientHeight, controls.data(),
+                          static_cast<int>(controls.size()));
+    }
     Place();
 }
 

@@ -43,10 +43,11 @@ public:
 
 protected:
     // Sizes the window to the table's client size and moves the controls to
-    // their places (nothing repaints), then places it.
+    // their places (nothing repaints), then places it. Not for a panel that
+    // sizes itself: it fits its own window and then calls Place.
     void SizeAndPlace(std::span<const ControlPlace> controls);
     // The default rule, the stored position over it, clamping; then the
-    // row's repeated move, if it has one. For a panel that sized itself.
+    // row's repeated move, if it has one.
     void Place();
     // The palette built from the picture, realised in the foreground; any
     // previous palette is released.

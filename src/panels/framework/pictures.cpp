@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "panels/framework/bitmap_file.h"
 #include "panels/framework/panel_table.h"
 #include "settings/settings_store.h"
 
@@ -24,6 +25,13 @@ BitmapHandle LoadResourcePicture(int id)
 
 BitmapHandle LoadFilePicture(const char* path)
 {
+    // The loader reads whatever the headers claim, past the end of a cut
+    // file: it gets only files whose headers were checked, and they stay
+    // unchanged while it reads them.
+    const KernelHandle checked = OpenWholeBitmapFile(path);
+    if (!checked) {
+        return {};
+    }
     return BitmapHandle(static_cast<HBITMAP>(
         ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE)));
 }

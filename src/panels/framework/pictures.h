@@ -12,6 +12,8 @@
 namespace care {
 
 BitmapHandle LoadResourcePicture(int id);
+// None when the file is missing, or truncated, corrupt or of a kind whose
+// size cannot be checked.
 BitmapHandle LoadFilePicture(const char* path);
 // Width and height of a picture; 0 x 0 for none.
 SIZE PictureSize(HBITMAP picture);

@@ -1,0 +1,25 @@
+// 8-bit BMP files that tests write as photos, with colours and pixels that
+// the test can predict.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace care::test {
+
+// colours distinct colours, the series' entries firstColour onward (up to
+// 256 in all); pixel (x, y) takes colour (x + 3y) % colours.
+struct PhotoPattern {
+    int width;
+    int height;
+    int colours = 200;
+    int firstColour = 0;
+
+    // 0x00RRGGBB, as captured pixels hold them.
+    uint32_t Colour(int index) const;
+    uint32_t At(int x, int y) const { return Colour((x + 3 * y) % colours); }
+    // A whole bottom-up file with a colour table of exactly colours entries.
+    std::vector<uint8_t> File() const;
+};
+
+}  // namespace care::test
