@@ -73,6 +73,13 @@ say "the Statistics panel"
 companion invoke stats
 save_panel Statistics statistics-panel
 
+say "the Shop: buying its first object, which the open Owned Items list then shows selected"
+companion invoke use
+companion invoke shop
+companion press shop 1000
+save_panel Shop shop-panel
+save_panel "Owned Items" owned-items-panel
+
 say "the Info Book, turned to its second page"
 companion invoke info
 companion press info 1012
