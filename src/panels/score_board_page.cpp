@@ -49,7 +49,7 @@ std::string PickScoreCodeWord(int32_t dayCount)
 {
     std::vector<std::string> words;
     uint32_t step = 0;
-    if (ReadScoreCodeWords(&words) == 0 || words.empty() || ReadScoreCodeWordStep(&step) == 0 || step == 0 ||
+    if (!ReadScoreCodeWords(&words) || words.empty() || !ReadScoreCodeWordStep(&step) || step == 0 ||
         step > INT32_MAX) {
         return std::string();
     }

@@ -29,22 +29,22 @@ size_t UsableViewSize(void* view)
 
 }  // namespace
 
-int RunOnRequestBlock(const char* name, size_t minimumSize, BlockOperation operation)
+bool RunOnRequestBlock(const char* name, size_t minimumSize, BlockOperation operation)
 {
     KernelHandle mapping(::OpenFileMappingA(FILE_MAP_WRITE, FALSE, name));
     if (!mapping) {
-        return 0;
+        return false;
     }
     MappedView view(::MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, 0));
     if (!view) {
-        return 0;
+        return false;
     }
     const RequestBlockView block{static_cast<uint8_t*>(view.Get()), UsableViewSize(view.Get())};
     if (block.size < minimumSize) {
-        return 0;
+        return false;
     }
     operation(block);
-    return 1;
+    return true;
 }
 
 int32_t ReadBlockInt(RequestBlockView block, size_t offset)

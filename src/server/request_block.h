@@ -16,9 +16,9 @@ using BlockOperation = void (*)(RequestBlockView block);
 
 // Opens the mapping named name with write access, maps all of it, runs the
 // operation when the view holds at least minimumSize bytes, then unmaps and
-// closes. A missing, unmappable or too small block is ignored. Returns 1 when
+// closes. A missing, unmappable or too small block is ignored. Returns whether
 // the operation ran.
-int RunOnRequestBlock(const char* name, size_t minimumSize, BlockOperation operation);
+bool RunOnRequestBlock(const char* name, size_t minimumSize, BlockOperation operation);
 
 int32_t ReadBlockInt(RequestBlockView block, size_t offset);
 void WriteBlockInt(RequestBlockView block, size_t offset, int32_t value);

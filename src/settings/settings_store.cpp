@@ -192,28 +192,28 @@ int32_t ReadScoreBoardValue(const char* name, void* buffer, DWORD size)
 
 }  // namespace
 
-int ReadScoreCodeWords(std::vector<std::string>* words)
+bool ReadScoreCodeWords(std::vector<std::string>* words)
 {
     char buffer[kCodeWordsSize + 2] = {};  // two zeros past any stored text
     const int32_t length = ReadScoreBoardValue(kCodeWordsValue, buffer, kCodeWordsSize);
     if (length < 0) {
-        return 0;
+        return false;
     }
     words->clear();
     for (const char* word = buffer; word < buffer + length && *word != '\0'; word += std::strlen(word) + 1) {
         words->emplace_back(word);
     }
-    return 1;
+    return true;
 }
 
-int ReadScoreCodeWordStep(uint32_t* step)
+bool ReadScoreCodeWordStep(uint32_t* step)
 {
     uint32_t value = 0;
     if (ReadScoreBoardValue(kCodeWordStepValue, &value, sizeof(value)) != sizeof(value)) {
-        return 0;
+        return false;
     }
     *step = value;
-    return 1;
+    return true;
 }
 
 void ReadPanelPosition(const char* panelName, int32_t* x, int32_t* y)

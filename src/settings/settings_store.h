@@ -58,9 +58,9 @@ int32_t ReadMaxPhoto();
 
 // The score board's code words (a list of texts) and the step in days from
 // one word to the next, as the installer stores them. Not cached. Each
-// returns 1 and fills its output only when the value can be read.
-int ReadScoreCodeWords(std::vector<std::string>* words);
-int ReadScoreCodeWordStep(uint32_t* step);
+// fills its output, and returns true, only when the value can be read.
+bool ReadScoreCodeWords(std::vector<std::string>* words);
+bool ReadScoreCodeWordStep(uint32_t* step);
 
 // Panel positions under DialogPositions, "x"+name and "y"+name. The reader
 // replaces each coordinate only when its value is stored.
@@ -73,7 +73,7 @@ uint64_t ReadStartDate();
 void WriteStartDate();
 void WriteNagDate();
 
-// Primitives for the pet state's load and save steps. Keys are only opened,
+// Primitives for loading and saving the pet state. Keys are only opened,
 // never created, except by CreateRootSubkey.
 RegKey OpenRootKey(REGSAM access);
 RegKey OpenStatsKey(REGSAM access);

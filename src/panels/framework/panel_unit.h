@@ -52,7 +52,7 @@ protected:
     // The palette built from the picture, realised in the foreground; any
     // previous palette is released.
     void AdoptPalette(HBITMAP source);
-    // The erase step: the picture's top-left client-size area at (0, 0),
+    // WM_ERASEBKGND: the picture's top-left client-size area at (0, 0),
     // then the object picture over it, if one is given.
     void PaintBackground(HDC dc, HBITMAP picture, const ObjectPicture* overlay = nullptr) const;
     // WM_DRAWITEM of a picture button: the face at the set's size at (0, 0).
