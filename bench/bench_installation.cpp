@@ -16,7 +16,8 @@ void SetText(HKEY key, const char* name, const std::string& text)
 
 BenchInstallation::BenchInstallation(int recordCount)
 {
-    root_ = "Software\\Care Depot Bench\\" + std::to_string(::GetCurrentProcessId());
+    static int count = 0;
+    root_ = "Software\\Care Depot Bench\\" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++count);
     std::vector<test::FixtureObject> objects(recordCount);
     for (int n = 0; n < recordCount; ++n) {
         objects[n] = {"Food", "Object number " + std::to_string(n), "A description of about this length.", "EFG",

@@ -102,7 +102,23 @@ int main()
     constexpr int kRounds = 40;
     OpenAndClose(kShopPanel, 3);  // warm-up: first loads of code and resources
     const double shop = OpenAndClose(kShopPanel, kRounds);
-    std::printf("Shop, %d records: open and paint, median of %d: %.0f us\n", kRecords, kRounds, shop);
+    double shopOfOne = 0;
+    {
+        bench::BenchInstallation small(1);
+        small.WriteObjectPictures(1);
+        ReleaseObjectDatabase();
+        RedirectSettingsRootForTests(small.Root().c_str());
+        LoadObjectDatabase();
+        shopOfOne = OpenAndClose(kShopPanel, kRounds);
+        ReleaseObjectDatabase();
+        RedirectSettingsRootForTests(installation.Root().c_str());
+        if (LoadObjectDatabase() != 1) {
+            std::printf("catalogue reload failed\n");
+            return 1;
+        }
+    }
+    std::printf("Shop open and paint, median of %d: 1 record %.0f us, %d records %.0f us, ratio %.2f\n", kRounds,
+                shopOfOne, kRecords, shop, shop / shopOfOne);
 
     const double usedOne = OpenAndClose(kUsePanel, kRounds);  // a new owner: object 68 only
     for (int n = 0; n < kRecords; ++n) {
