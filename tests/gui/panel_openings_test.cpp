@@ -67,7 +67,7 @@ TEST_F(PanelOpenings, DefaultPositionsAndClientSizes)
     }
 }
 
-TEST_F(PanelOpenings, CreditsAndPartnerUseAStoredPositionOutsideTheWorkAreaUntilTheDisplayChanges)
+TEST_F(PanelOpenings, PanelsThatMoveAgainUseAStoredPositionOutsideTheWorkAreaUntilTheDisplayChanges)
 {
     const AreaSize area = WorkAreaSize();
     struct {
@@ -76,7 +76,9 @@ TEST_F(PanelOpenings, CreditsAndPartnerUseAStoredPositionOutsideTheWorkAreaUntil
     } const cases[] = {
         {kCreditsPanel, true},
         {kLuminaryPanel, true},
+        {kShopPanel, true},
         {kInfoPanel, false},  // clamped already at opening
+        {kUsePanel, false},
         {kPhotoPanel, false},
     };
     for (const auto& c : cases) {
