@@ -236,6 +236,33 @@ TEST_F(Server, RequestMadeDuringTheNotificationSeesTheNewCount)
     ::DestroyWindow(listener);
 }
 
+// The same with the Owned Items list open: it is refilled after each
+// notification, so it ends showing the final count, object 1 selected.
+TEST_F(Server, OwnedItemsListOpenDuringANestedUseShowsTheFinalState)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    HWND listener = CreateListenerWindow();
+    gListener.server = server_.Window();
+    server_.Send(kPetMainWindow, reinterpret_cast<LPARAM>(listener));
+    server_.Send(kPetInvokeUse);
+    ASSERT_EQ(gListener.updates, std::vector<int32_t>({1}));  // opening selects the one owned object
+    HWND panel = FindProcessWindow(server_.ProcessId(), "#32770", "Owned Items");
+    ASSERT_NE(panel, nullptr);
+    HWND list = ::GetDlgItem(panel, 1006);
+
+    gListener.replyUse = 1;
+    server_.Send(kPetUseObj, 1);  // 3 -> 2, then inside the notification 2 -> 1
+    EXPECT_EQ(gListener.updates, std::vector<int32_t>({1, -1, -1}));
+    EXPECT_EQ(::SendMessageA(list, LB_GETCOUNT, 0, 0), 1);
+    const LRESULT selected = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
+    ASSERT_EQ(selected, 0);
+    EXPECT_EQ(::SendMessageA(list, LB_GETITEMDATA, 0, 0), 1);
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(SavedCount(1), 1);
+    ::DestroyWindow(listener);
+}
+
 TEST_F(Server, TidyRegistryThenCloseWritesNothing)
 {
     Install();
