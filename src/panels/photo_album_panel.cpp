@@ -48,7 +48,7 @@ public:
     {
         initialFrame_ = WindowSize(Frame());
         number_ = 0;
-        last_ = ReadMaxPhoto();
+        last_ = static_cast<int32_t>(GetMaxPhoto());
         ShowPhoto();
         Place();  // measured after fitting to the first photo
         EnableButtons();

@@ -49,6 +49,7 @@ enum CachedSettingId {
     kLocalRoot,
     kDataBaseFile,
     kPhotoAlbumDirectory,
+    kMaxPhoto,
     kPartnerSite,
     kName,
     kCity,
@@ -61,6 +62,7 @@ CachedSetting gCachedSettings[kCachedSettingCount] = {
     {nullptr, kLocalRootValue, kPathSettingSize, false, {}},
     {nullptr, kDataBaseFileValue, kPathSettingSize, false, {}},
     {nullptr, kPhotoAlbumDirectoryValue, kPathSettingSize, false, {}},
+    {nullptr, kMaxPhotoValue, sizeof(uint32_t), false, {}},
     {nullptr, kPartnerSiteValue, kPathSettingSize, false, {}},
     {kUserDetailsSubkey, kUserNameValue, kUserDetailSize, false, {}},
     {kUserDetailsSubkey, kUserCityValue, kUserDetailSize, false, {}},
@@ -111,7 +113,9 @@ const CachedSetting* LoadCachedSetting(CachedSettingId id)
     }
     // Text settings are stored with their terminator; one written without it
     // must still read as a terminated string.
-    setting.buffer[setting.size - 1] = '\0';
+    if (setting.size > sizeof(uint32_t)) {
+        setting.buffer[setting.size - 1] = '\0';
+    }
     setting.loaded = true;
     return &setting;
 }
@@ -164,13 +168,14 @@ const char* GetUserDetailsName() { return CachedText(kName); }
 const char* GetUserDetailsCity() { return CachedText(kCity); }
 const char* GetUserDetailsCountry() { return CachedText(kCountry); }
 
-int32_t ReadMaxPhoto()
+uint32_t GetMaxPhoto()
 {
-    int32_t value = 0;
-    RegKey root = OpenRootKey(KEY_QUERY_VALUE);
-    if (root) {
-        ReadSettingValue(root.Get(), kMaxPhotoValue, &value, sizeof(value));
+    const CachedSetting* setting = LoadCachedSetting(kMaxPhoto);
+    if (setting == nullptr) {
+        return 0;
     }
+    uint32_t value = 0;
+    std::memcpy(&value, setting->buffer, sizeof(value));
     return value;
 }
 

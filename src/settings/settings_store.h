@@ -47,14 +47,11 @@ const char* GetRoot();
 const char* GetLocalRoot();
 const char* GetDataBaseFile();
 const char* GetPhotoAlbumDirectory();
+uint32_t GetMaxPhoto();
 const char* GetPartnerSite();
 const char* GetUserDetailsName();
 const char* GetUserDetailsCity();
 const char* GetUserDetailsCountry();
-
-// The number of the album's last photo, read at every call: the album takes
-// it afresh each time it opens. 0 when it cannot be read.
-int32_t ReadMaxPhoto();
 
 // The score board's code words (a list of texts) and the step in days from
 // one word to the next, as the installer stores them. Not cached. Each

@@ -101,7 +101,7 @@ protected:
     SIZE templatePanel_{};
 };
 
-TEST_F(PhotoAlbum, PagesWithinTheLastPhotoNumberReadAtEachOpening)
+TEST_F(PhotoAlbum, PagesWithinTheLastPhotoNumber)
 {
     // Photo n is 100 + 10n pixels wide, so the frame's width tells which
     // one is shown; photo 4 is missing.
@@ -131,7 +131,7 @@ TEST_F(PhotoAlbum, PagesWithinTheLastPhotoNumberReadAtEachOpening)
           {kPrevious, 0, false, true},
           {kNext, 1, true, true},
           {kNext, 2, true, false}}},
-        // Closed at photo 2: opens at photo 0, with the bound read afresh.
+        // Closed at photo 2: opens at photo 0.
         {"MaxPhoto 0", true, 0, {{kOpen, 0, false, false}}},
         {"MaxPhoto absent", false, 0, {{kOpen, 0, false, false}}},
         {"MaxPhoto negative",
@@ -146,6 +146,7 @@ TEST_F(PhotoAlbum, PagesWithinTheLastPhotoNumberReadAtEachOpening)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        RedirectSettingsRootForTests(root_.c_str());  // a fresh process: settings are read once
         if (c.stored) {
             SetDword("", "MaxPhoto", c.maxPhoto);
         } else {

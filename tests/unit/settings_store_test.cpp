@@ -13,7 +13,7 @@ using SettingsStore = ScratchRegistry;
 TEST_F(SettingsStore, NoRootKeyReadsNothingAndWritesNothing)
 {
     EXPECT_EQ(GetLocalRoot(), nullptr);
-    EXPECT_EQ(ReadMaxPhoto(), 0);
+    EXPECT_EQ(GetMaxPhoto(), 0u);
     int32_t x = 7;
     int32_t y = 8;
     ReadPanelPosition("Stats", &x, &y);
@@ -64,25 +64,25 @@ TEST_F(SettingsStore, UserDetailsComeFromTheirSubkeyAndHoldNinetyNineCharacters)
     EXPECT_STREQ(GetPhotoAlbumDirectory(), "C:\\Pet\\Photos\\");
 }
 
-TEST_F(SettingsStore, MaxPhotoIsReadAtEveryCallAndSigned)
+TEST_F(SettingsStore, MaxPhotoZeroIsCachedButAbsentIsLookedUpAgain)
 {
     CreateRoot();
-    EXPECT_EQ(ReadMaxPhoto(), 0);
+    EXPECT_EQ(GetMaxPhoto(), 0u);
     SetDword("", "MaxPhoto", 12);
-    EXPECT_EQ(ReadMaxPhoto(), 12);
+    EXPECT_EQ(GetMaxPhoto(), 12u);
+
+    RedirectSettingsRootForTests(root_.c_str());  // a fresh process
     SetDword("", "MaxPhoto", 0);
-    EXPECT_EQ(ReadMaxPhoto(), 0);
-    SetDword("", "MaxPhoto", 0xFFFFFFFEu);
-    EXPECT_EQ(ReadMaxPhoto(), -2);
-    DeleteValue("", "MaxPhoto");
-    EXPECT_EQ(ReadMaxPhoto(), 0);
+    EXPECT_EQ(GetMaxPhoto(), 0u);
+    SetDword("", "MaxPhoto", 5);
+    EXPECT_EQ(GetMaxPhoto(), 0u);
 }
 
 TEST_F(SettingsStore, ValuesOfAnotherTypeAreReadAsTheirBytes)
 {
     CreateRoot();
     SetText("", "MaxPhoto", "abc");  // 4 bytes with the terminator
-    EXPECT_EQ(ReadMaxPhoto(), 0x00636261);
+    EXPECT_EQ(GetMaxPhoto(), 0x00636261u);
     SetBinary("", "DataBaseFile", {'d', 'b', '.', 'b', 'i', 'n', 0});
     EXPECT_STREQ(GetDataBaseFile(), "db.bin");
 }
