@@ -1,14 +1,15 @@
 // What the Shop and Owned Items panels cost: opening the Shop on a full
-// catalogue, opening Owned Items with 500 owned objects against 1, and one
-// use of an object with Owned Items open (a refill of 500 items) against the
-// same use with the panel closed. In this process, on real windows; the use
-// is the operation behind PetUseObj, without the cross-process send.
+// catalogue against one of a single record, and Owned Items with 500 owned
+// objects against 1 (in this process, on real windows); and one PetUseObj
+// sent to a running server while Owned Items lists 500 objects against the
+// same request with the panel closed.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "base/handles.h"
 #include "bench_installation.h"
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
@@ -16,6 +17,7 @@
 #include "server/state_events.h"
 #include "settings/settings_store.h"
 #include "state/pet_state.h"
+#include "server_process.h"
 #include "transport/request_messages.h"
 
 namespace {
@@ -54,19 +56,40 @@ double OpenAndClose(PanelId panel, int rounds)
 }
 
 // Each use leaves the object owned, so every refill lists all of them.
-double UseEach(int rounds)
+double SendUses(const test::ServerProcess& server, int count)
 {
     std::vector<double> times;
-    for (int round = 0; round < rounds; ++round) {
+    for (int i = 0; i < count; ++i) {
         const double start = bench::NowMicroseconds();
-        UseOwnedObject(round % kRecords);
-        if (HWND window = PanelWindow(kUsePanel)) {
-            ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        }
+        server.Send(kPetUseObj, i % kRecords);
         times.push_back(bench::NowMicroseconds() - start);
-        Pump();
     }
     return Median(times);
+}
+
+// A server whose pet owns a thousand of each of the 500 objects.
+bool MeasureUseRequests(const std::string& root)
+{
+    std::vector<int32_t> counts(kRecords, 1000);
+    RegKey key;
+    ::RegOpenKeyExA(HKEY_CURRENT_USER, root.c_str(), 0, KEY_SET_VALUE, key.Receive());
+    ::RegSetValueExA(key.Get(), "ownedItems", 0, REG_BINARY, reinterpret_cast<const BYTE*>(counts.data()),
+                     static_cast<DWORD>(counts.size() * sizeof(int32_t)));
+    test::ServerProcess server;
+    if (!server.Start(root)) {
+        std::printf("the server did not start\n");
+        return false;
+    }
+    constexpr int kUses = 200;
+    const double closed = SendUses(server, kUses);
+    server.Send(kPetInvokeUse);
+    const double open = SendUses(server, kUses);
+    server.Send(kPetTidyRegistry);
+    server.Close();
+    std::printf("PetUseObj sent to the server, median of %d: Owned Items closed %.0f us, open with %d listed %.0f us, "
+                "ratio %.1f\n",
+                kUses, closed, kRecords, open, open / closed);
+    return true;
 }
 
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -128,17 +151,6 @@ int main()
     std::printf("Owned Items open and paint, median of %d: 1 owned %.0f us, %d owned %.0f us, ratio %.2f\n", kRounds,
                 usedOne, kRecords, usedAll, usedAll / usedOne);
 
-    for (int n = 0; n < kRecords; ++n) {
-        AddOwnedObject(n);  // two of each: a use leaves every object listed
-    }
-    constexpr int kUses = 40;
-    const double closed = UseEach(kUses);
-    OpenPanel(kUsePanel);
-    Pump();
-    const double open = UseEach(kUses);
-    ClosePanel(kUsePanel);
-    std::printf("one use of an object, median of %d: panel closed %.1f us, open with %d listed %.0f us, ratio %.0f\n",
-                kUses, closed, kRecords, open, open / closed);
     ::DestroyWindow(owner);
-    return 0;
+    return MeasureUseRequests(installation.Root()) ? 0 : 1;
 }
