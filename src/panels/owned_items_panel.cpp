@@ -46,6 +46,7 @@ public:
 
     INT_PTR Initialise() override
     {
+        list_ = ::GetDlgItem(Window(), IDC_USE_LIST);
         SizeAndPlace(kControls);
         FillList();
         if (::SendMessageA(List(), LB_GETCOUNT, 0, 0) > 0) {
@@ -148,10 +149,7 @@ public:
     {
         const HWND list = List();
         ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
-        // Not every platform holds back a locked list's repaint on each
-        // insertion; without WM_SETREDRAW a refill of 500 items takes seconds.
         ::LockWindowUpdate(list);
-        ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
         FillList();
         picture_.Free();
         ::SetDlgItemTextA(Window(), IDC_USE_DESCRIPTION, "");
@@ -164,13 +162,14 @@ public:
                 break;
             }
         }
-        ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
         ::LockWindowUpdate(nullptr);
         ::InvalidateRect(Window(), nullptr, TRUE);
     }
 
 private:
-    HWND List() const { return ::GetDlgItem(Window(), IDC_USE_LIST); }
+    // Looked up once: every lookup of a child by its id is a round trip to
+    // the window manager on some platforms, and a fill makes one per item.
+    HWND List() const { return list_; }
 
     // A list without strings keeps each item's data as its "text".
     int32_t ItemObject(LRESULT index) const
@@ -179,16 +178,23 @@ private:
     }
 
     // Every catalogue object with a count other than 0; the list sorts them.
+    // Not every platform holds back a locked list's repaint at each
+    // insertion, so the list redraws once at the end: a refill of 500 items
+    // would otherwise take seconds.
     void FillList()
     {
+        ::SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
         const uint32_t count = ObjectCount();
         for (uint32_t i = 0; i < count && i < static_cast<uint32_t>(kOwnedSlots); ++i) {
             if (CurrentPetState().ownedItems[i] != 0) {
                 ::SendMessageA(List(), LB_ADDSTRING, 0, static_cast<LPARAM>(i));
             }
         }
+        ::SendMessageA(List(), WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(List(), nullptr, TRUE);
     }
 
+    HWND list_ = nullptr;  // a child of the panel: gone with it
     BitmapHandle background_;
     ObjectPicture picture_;
 };

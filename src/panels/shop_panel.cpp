@@ -49,6 +49,7 @@ public:
 
     INT_PTR Initialise() override
     {
+        list_ = ::GetDlgItem(Window(), IDC_SHOP_LIST);
         SizeAndPlace(kControls);
         FillList();
         ::SendMessageA(List(), LB_SETCURSEL, 0, 0);
@@ -110,18 +111,25 @@ public:
     }
 
 private:
-    HWND List() const { return ::GetDlgItem(Window(), IDC_SHOP_LIST); }
+    // Looked up once: every lookup of a child by its id is a round trip to
+    // the window manager on some platforms, and a fill makes one per item.
+    HWND List() const { return list_; }
 
+    // In database order, each item carrying its object number. The list
+    // redraws once at the end, not at every insertion.
     void FillList()
     {
+        ::SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
         const uint32_t count = ObjectCount();
         for (uint32_t i = 0; i < count; ++i) {
-            const LRESULT index =
-                ::SendMessageA(List(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FindObject(static_cast<int32_t>(i))->displayName));
+            const char* name = FindObject(static_cast<int32_t>(i))->displayName;
+            const LRESULT index = ::SendMessageA(List(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
             if (index >= 0) {
                 ::SendMessageA(List(), LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(i));
             }
         }
+        ::SendMessageA(List(), WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(List(), nullptr, TRUE);
     }
 
     // Always from the item's data, never from its position; -1 when nothing
@@ -186,6 +194,7 @@ private:
         EnableBuy();
     }
 
+    HWND list_ = nullptr;  // a child of the panel: gone with it
     BitmapHandle background_;
     PictureSet buyFaces_;
     ObjectPicture picture_;

@@ -56,6 +56,24 @@ protected:
                                : static_cast<int>(::SendMessageA(List(), LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
     }
 
+    // Whether the list shows the item at index as selected: most of its row
+    // in the highlight colour, as the list now paints it.
+    bool RowShownSelected(int index) const
+    {
+        RECT row{};
+        ::SendMessageA(List(), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&row));
+        const Pixels shown = CaptureClient(List());
+        const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+        const uint32_t expected = GetRValue(highlight) << 16 | GetGValue(highlight) << 8 | GetBValue(highlight);
+        int matching = 0;
+        for (int y = row.top; y < row.bottom; ++y) {
+            for (int x = row.left; x < row.right; ++x) {
+                matching += (shown.At(x, y) & 0xFFFFFF) == expected;
+            }
+        }
+        return matching * 2 > (row.right - row.left) * (row.bottom - row.top);
+    }
+
     std::string Description() const
     {
         char text[256] = {};
@@ -140,15 +158,19 @@ TEST_F(OwnedItemsPanel, UsingObjectsRefillsTheListAndSelectsTheUsedOne)
     EXPECT_EQ(SelectedObject(), -1);
     EXPECT_EQ(Description(), "");
     EXPECT_EQ(PictureSquareDifferences(false), 0);
+    EXPECT_FALSE(RowShownSelected(0));
 
     // Another object that stays owned becomes the selected one.
     StoreOwnedCounts({{1, 1}, {2, 3}});
     RefreshOwnedList(1);
     ASSERT_EQ(SelectedObject(), 1);
     UseOwnedObject(2);
+    Pump();
     EXPECT_EQ(ListedObjects(), std::vector<int>({1, 2}));
     EXPECT_EQ(SelectedObject(), 2);
     EXPECT_EQ(Description(), "About object 2");
+    EXPECT_FALSE(RowShownSelected(0));
+    EXPECT_TRUE(RowShownSelected(1));
 }
 
 // The pet program answers an addition by using the object at once: it sees
