@@ -58,8 +58,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         return 2;
     }
     care::RegisterRequestMessages();
-    HWND window = ::CreateWindowExA(0, care::kServerClassName, care::kServerWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    HWND window = ::CreateWindowExA(0, care::kServerClassName, care::kServerWindowTitle, WS_OVERLAPPEDWINDOW,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                   instance, nullptr);
     if (window == nullptr) {
         return 3;
     }

@@ -8,7 +8,16 @@
 
 namespace care {
 
-enum PanelId { kStatsPanel, kShopPanel, kUsePanel, kInfoPanel, kPhotoPanel, kCreditsPanel, kLuminaryPanel, kPanelCount };
+enum PanelId {
+    kStatsPanel,
+    kShopPanel,
+    kUsePanel,
+    kInfoPanel,
+    kPhotoPanel,
+    kCreditsPanel,
+    kLuminaryPanel,
+    kPanelCount
+};
 
 enum class DefaultPosition { kBottomLeft, kTopRight, kTopLeft, kBottomCentre, kTopCentre, kCentre };
 
