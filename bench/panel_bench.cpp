@@ -119,7 +119,7 @@ int main()
                                    nullptr, windowClass.hInstance, nullptr);
     SetPanelOwner(windowClass.hInstance, owner);
     RegisterRequestMessages();
-    ConnectPetStateToPanels();
+    ConnectPetStateToPanels(nullptr);
     MeasureSystemFontAscent(owner);
 
     constexpr int kRounds = 40;

@@ -65,6 +65,14 @@ void ResolveRecordOffsets(const uint8_t* bytes, uint32_t count, ObjectRecord* re
 
 // LocalRoot followed directly by DataBaseFile; false when either is missing
 // or the joined path does not fit the 260-byte path buffer.
+CatalogueLoad gLastLoad = CatalogueLoad::kNoSettings;
+
+int Failed(CatalogueLoad why)
+{
+    gLastLoad = why;
+    return 0;
+}
+
 bool BuildDatabasePath(char (&path)[kPathBufferSize])
 {
     const char* localRoot = GetLocalRoot();
@@ -132,44 +140,51 @@ int LoadObjectDatabase()
 {
     ReleaseObjectDatabase();
     char path[kPathBufferSize];
+    if (GetLocalRoot() == nullptr || GetDataBaseFile() == nullptr) {
+        return Failed(CatalogueLoad::kNoSettings);
+    }
     if (!BuildDatabasePath(path)) {
-        return 0;
+        return Failed(CatalogueLoad::kPathTooLong);
     }
     KernelHandle file(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
-        return 0;
-    }
-    KernelHandle mapping(::CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    if (!mapping) {
-        return 0;  // also an empty file, which cannot be mapped
-    }
-    MappedView view(::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0));
-    if (!view) {
-        return 0;
+        return Failed(CatalogueLoad::kUnreadable);
     }
     DWORD sizeHigh = 0;
     const DWORD sizeLow = ::GetFileSize(file.Get(), &sizeHigh);
     const uint64_t size = (static_cast<uint64_t>(sizeHigh) << 32) | sizeLow;
+    if (size == 0) {
+        return Failed(CatalogueLoad::kMalformed);  // not even a count; an empty file cannot be mapped
+    }
+    KernelHandle mapping(::CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    if (!mapping) {
+        return Failed(CatalogueLoad::kUnreadable);
+    }
+    MappedView view(::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0));
+    if (!view) {
+        return Failed(CatalogueLoad::kUnreadable);
+    }
     KernelHandle block(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, sizeHigh, sizeLow, nullptr));
     if (!block) {
-        return 0;
+        return Failed(CatalogueLoad::kUnreadable);
     }
     MappedView image(::MapViewOfFile(block.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
     if (!image) {
-        return 0;
+        return Failed(CatalogueLoad::kUnreadable);
     }
     std::memcpy(image.Get(), view.Get(), static_cast<size_t>(size));
 
     // Checked on the private copy, which nothing else can change.
     const uint8_t* bytes = static_cast<const uint8_t*>(image.Get());
     if (CheckCatalogueImage(bytes, static_cast<size_t>(size), nullptr, nullptr) != 0) {
-        return 0;
+        return Failed(CatalogueLoad::kMalformed);
     }
     gDatabase.recordCount = ReadWord(bytes);
     ResolveRecordOffsets(bytes, gDatabase.recordCount, gDatabase.records);
     gDatabase.image = std::move(image);
     gDatabase.block = std::move(block);
+    gLastLoad = CatalogueLoad::kLoaded;
     return 1;  // the file view, its mapping and the file close here
 }
 
@@ -180,6 +195,8 @@ void ReleaseObjectDatabase()
     gDatabase.image.Reset();
     gDatabase.block.Reset();
 }
+
+CatalogueLoad LastCatalogueLoad() { return gLastLoad; }
 
 uint32_t ObjectCount() { return gDatabase.recordCount; }
 

@@ -66,6 +66,9 @@ int CheckCatalogueImage(const uint8_t* bytes, size_t size, CatalogueFaultSink re
 // Loads LocalRoot + DataBaseFile. Returns 1 on success, 0 on failure (the
 // server must not start); a failed load holds nothing.
 int LoadObjectDatabase();
+// Why the last load failed, or kLoaded.
+enum class CatalogueLoad { kLoaded, kNoSettings, kPathTooLong, kUnreadable, kMalformed };
+CatalogueLoad LastCatalogueLoad();
 void ReleaseObjectDatabase();
 
 uint32_t ObjectCount();

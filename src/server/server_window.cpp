@@ -1,5 +1,7 @@
 #include "server/server_window.h"
 
+#include <string>
+
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
@@ -7,19 +9,46 @@
 #include "server/request_dispatch.h"
 #include "server/state_events.h"
 #include "state/pet_state.h"
+#include "settings/settings_store.h"
 #include "transport/request_messages.h"
+#include "transport/server_exit_codes.h"
 
 namespace care {
 
 namespace {
 
+// Changes are saved this long after the first of them, so a burst of
+// requests costs one save and a crash loses at most this much.
+constexpr UINT kSaveDelayMilliseconds = 2000;
+constexpr UINT_PTR kSaveTimer = 1;
+
 struct Server {
+    HWND window = nullptr;
     // Set when creation was refused: nothing was loaded that may be saved,
     // and saving would erase the stored owned counts.
     bool startupFailed = false;
+    int exitCode = kExitWindowFailed;  // for a refused creation
+    bool running = false;              // the window exists and the loop runs
+    bool saveScheduled = false;
 };
 
 Server gServer;
+
+int ExitCodeFor(CatalogueLoad failure)
+{
+    switch (failure) {
+    case CatalogueLoad::kNoSettings:
+        return kExitNoSettings;
+    case CatalogueLoad::kPathTooLong:
+        return kExitCataloguePathTooLong;
+    case CatalogueLoad::kUnreadable:
+        return kExitCatalogueUnreadable;
+    case CatalogueLoad::kMalformed:
+        return kExitCatalogueMalformed;
+    default:
+        return kExitWindowFailed;
+    }
+}
 
 LRESULT OnCreate()
 {
@@ -29,9 +58,29 @@ LRESULT OnCreate()
     LoadPetState();
     if (loaded == 0) {
         gServer.startupFailed = true;
+        gServer.exitCode = ExitCodeFor(LastCatalogueLoad());
         return -1;
     }
     return 0;
+}
+
+// Every change arms one timer; the save runs from the message loop, never
+// inside a request.
+void ScheduleSave()
+{
+    if (gServer.running && !gServer.saveScheduled && ::SetTimer(gServer.window, kSaveTimer, kSaveDelayMilliseconds,
+                                                                nullptr) != 0) {
+        gServer.saveScheduled = true;
+    }
+}
+
+void OnSaveTimer(HWND window)
+{
+    ::KillTimer(window, kSaveTimer);
+    gServer.saveScheduled = false;
+    if (!gServer.startupFailed && !CurrentPetState().saveSuppressed) {
+        SaveLastingState();
+    }
 }
 
 void CloseServer(HWND window)
@@ -75,6 +124,12 @@ LRESULT CALLBACK ServerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
+    case WM_TIMER:
+        if (wParam == kSaveTimer) {
+            OnSaveTimer(window);
+            return 0;
+        }
+        break;
     case WM_ENDSESSION:
         // The system may end the process as soon as this returns, so the
         // orderly close, and with it the saving, happens here.
@@ -105,6 +160,21 @@ bool RegisterServerClass(HINSTANCE instance)
     return ::RegisterClassA(&windowClass) != 0;
 }
 
+// One server per user and root key: the name carries the root's path, and
+// the Local namespace is the user's session. Held until the process ends.
+KernelHandle ClaimServerMutex()
+{
+    std::string name = "Local\\CareDepotServer:";
+    for (const char* c = SettingsRootPath(); *c != '\0'; ++c) {
+        name.push_back(*c == '\\' ? '/' : *c);  // a backslash would name a namespace
+    }
+    KernelHandle mutex(::CreateMutexA(nullptr, TRUE, name.c_str()));
+    if (!mutex || ::GetLastError() == ERROR_ALREADY_EXISTS) {
+        return {};
+    }
+    return mutex;
+}
+
 int RunMessageLoop()
 {
     MSG message;
@@ -118,17 +188,23 @@ int RunMessageLoop()
 
 int RunServer(HINSTANCE instance, int showCommand)
 {
+    const KernelHandle oneServer = ClaimServerMutex();
+    if (!oneServer) {
+        return kExitAlreadyRunning;
+    }
     if (!RegisterServerClass(instance)) {
         return kExitClassFailed;
     }
     RegisterRequestMessages();
-    ConnectPetStateToPanels();
+    ConnectPetStateToPanels(ScheduleSave);
     const HWND window = ::CreateWindowExA(0, kServerClassName, kServerWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
                                           nullptr);
     if (window == nullptr) {
-        return kExitWindowFailed;
+        return gServer.exitCode;
     }
+    gServer.window = window;
+    gServer.running = true;
     SetPanelOwner(instance, window);
     ::ShowWindow(window, showCommand);
     MeasureSystemFontAscent(window);

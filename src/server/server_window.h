@@ -7,12 +7,10 @@
 
 namespace care {
 
-// Exit codes of a start that never reached the message loop.
-constexpr int kExitClassFailed = 2;
-constexpr int kExitWindowFailed = 3;
-
-// Registers the class and the twenty messages, creates and shows the window,
-// and runs the message loop. Returns the process's exit code.
+// Refuses to run beside another server of the same user (and root key);
+// registers the class and the twenty messages, creates and shows the window,
+// and runs the message loop. Returns the process's exit code
+// (transport/server_exit_codes.h).
 int RunServer(HINSTANCE instance, int showCommand);
 
 }  // namespace care

@@ -20,9 +20,9 @@ void OnOwnedCountChanged(int32_t objectNumber, OwnedChange change)
 
 }  // namespace
 
-void ConnectPetStateToPanels()
+void ConnectPetStateToPanels(void (*onLastingChange)())
 {
-    SetPetStateListener({RepaintStats, RefreshStatsMoney, OnOwnedCountChanged});
+    SetPetStateListener({RepaintStats, RefreshStatsMoney, OnOwnedCountChanged, onLastingChange});
 }
 
 }  // namespace care

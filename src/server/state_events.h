@@ -4,7 +4,8 @@
 
 namespace care {
 
-// Fills the pet state's listener; done once at start-up.
-void ConnectPetStateToPanels();
+// Fills the pet state's listener; done once at start-up. onLastingChange
+// (may be null) runs after every change of what is saved.
+void ConnectPetStateToPanels(void (*onLastingChange)());
 
 }  // namespace care

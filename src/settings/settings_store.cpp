@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace care {
 
@@ -341,6 +343,30 @@ int32_t ReadSettingValue(HKEY key, const char* name, void* buffer, DWORD size)
     return static_cast<int32_t>(length);
 }
 
+bool SettingValueExists(HKEY key, const char* name)
+{
+    return ::RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+int32_t ReadSettingPrefix(HKEY key, const char* name, void* buffer, DWORD size)
+{
+    DWORD stored = 0;
+    if (::RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &stored) != ERROR_SUCCESS) {
+        return -1;
+    }
+    if (stored <= size) {
+        return ReadSettingValue(key, name, buffer, size);
+    }
+    std::unique_ptr<BYTE[]> whole(new (std::nothrow) BYTE[stored]);
+    DWORD length = stored;
+    if (!whole || ::RegQueryValueExA(key, name, nullptr, nullptr, whole.get(), &length) != ERROR_SUCCESS ||
+        length < size) {
+        return -1;  // also a value that shrank in between
+    }
+    std::memcpy(buffer, whole.get(), size);
+    return static_cast<int32_t>(size);
+}
+
 void WriteDwordValue(HKEY key, const char* name, uint32_t value)
 {
     ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
@@ -364,5 +390,7 @@ void RedirectSettingsRootForTests(const char* rootPath)
     }
 }
 
+
+const char* SettingsRootPath() { return gPaths.root; }
 
 }  // namespace care

@@ -79,11 +79,18 @@ RegKey CreateRootSubkey(HKEY root, const char* subkey);
 // Copies the value into buffer only when it fits; otherwise buffer is left
 // exactly as it was. Returns the number of bytes read, or -1.
 int32_t ReadSettingValue(HKEY key, const char* name, void* buffer, DWORD size);
+// Whether the key holds a value of that name, of any type or size.
+bool SettingValueExists(HKEY key, const char* name);
+// The first size bytes of the value however long it is (all of a shorter
+// one): the byte count read, or -1 with the buffer untouched.
+int32_t ReadSettingPrefix(HKEY key, const char* name, void* buffer, DWORD size);
 void WriteDwordValue(HKEY key, const char* name, uint32_t value);
 void WriteBinaryValue(HKEY key, const char* name, const void* data, DWORD size);
 
 // Test-only: point the store at another key below HKEY_CURRENT_USER and
 // forget every cached setting. The shipped program never calls it.
 void RedirectSettingsRootForTests(const char* rootPath);
+// The root key's path below HKEY_CURRENT_USER.
+const char* SettingsRootPath();
 
 }  // namespace care

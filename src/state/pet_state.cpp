@@ -27,6 +27,29 @@ constexpr PetState InitialPetState()
 PetState gPet = InitialPetState();
 PetStateListener gListener{};
 
+// Values stored in a form that could not be read (too large for 4 bytes):
+// the defaults stand in for them, but are never written over them unless
+// the run changes the value.
+struct Unread {
+    bool stats[kPetStatCount];
+    bool money;
+};
+Unread gUnread{};
+
+// Read into target (which holds the default); remembers when a stored value
+// could not be read.
+void ReadStoredValue(HKEY key, const char* name, void* target, DWORD size, bool* unread)
+{
+    *unread = ReadSettingValue(key, name, target, size) < 0 && SettingValueExists(key, name);
+}
+
+void AnnounceLastingChange()
+{
+    if (gListener.lastingStateChanged != nullptr) {
+        gListener.lastingStateChanged();
+    }
+}
+
 void SetInitialOwnedItems()
 {
     std::fill(std::begin(gPet.ownedItems), std::end(gPet.ownedItems), 0);
@@ -45,15 +68,21 @@ void AddToStats(const int32_t deltas[kPetStatCount])
 {
     for (int i = 0; i < kPetStatCount; ++i) {
         // Stored statistics may lie outside 0..1000; the sum wraps, then clamps.
-        gPet.stats[i] = Clamp(WrappingAdd(gPet.stats[i], deltas[i]));
+        const int32_t value = Clamp(WrappingAdd(gPet.stats[i], deltas[i]));
+        if (value != gPet.stats[i]) {
+            gPet.stats[i] = value;
+            gUnread.stats[i] = false;
+        }
     }
     if (gListener.statisticsChanged != nullptr) {
         gListener.statisticsChanged();
     }
+    AnnounceLastingChange();
 }
 
 void AnnounceOwnedCount(int32_t objectNumber, OwnedChange change)
 {
+    AnnounceLastingChange();
     if (gListener.ownedCountChanged != nullptr) {
         gListener.ownedCountChanged(objectNumber, change);
     }
@@ -66,7 +95,9 @@ void SaveStats()
         return;
     }
     for (int i = 0; i < kPetStatCount; ++i) {
-        WriteDwordValue(stats.Get(), kStatValueNames[i], static_cast<uint32_t>(gPet.stats[i]));
+        if (!gUnread.stats[i]) {
+            WriteDwordValue(stats.Get(), kStatValueNames[i], static_cast<uint32_t>(gPet.stats[i]));
+        }
     }
 }
 
@@ -83,7 +114,7 @@ void LoadStats()
     }
     for (int i = 0; i < kPetStatCount; ++i) {
         gPet.stats[i] = kNewPetStat;
-        ReadSettingValue(stats.Get(), kStatValueNames[i], &gPet.stats[i], sizeof(gPet.stats[i]));
+        ReadStoredValue(stats.Get(), kStatValueNames[i], &gPet.stats[i], sizeof(gPet.stats[i]), &gUnread.stats[i]);
     }
 }
 
@@ -92,7 +123,7 @@ void LoadMoney()
     gPet.money = kNewOwnerMoney;
     RegKey root = OpenRootKey(KEY_QUERY_VALUE);
     if (root) {
-        ReadSettingValue(root.Get(), kMoneyValue, &gPet.money, sizeof(gPet.money));
+        ReadStoredValue(root.Get(), kMoneyValue, &gPet.money, sizeof(gPet.money), &gUnread.money);
     }
 }
 
@@ -101,7 +132,9 @@ void LoadOwnedItems()
     SetInitialOwnedItems();
     RegKey root = OpenRootKey(KEY_QUERY_VALUE);
     if (root) {
-        ReadSettingValue(root.Get(), kOwnedItemsValue, gPet.ownedItems, kOwnedItemsReadSize);
+        // A longer value (a later catalogue, another tool) still holds the
+        // counts of the first slots: they are read, not reset.
+        ReadSettingPrefix(root.Get(), kOwnedItemsValue, gPet.ownedItems, kOwnedItemsReadSize);
     }
 }
 
@@ -122,6 +155,7 @@ int32_t WholeDaysBetween(uint64_t startDate, uint64_t now)
 
 void LoadPetState()
 {
+    gUnread = {};
     LoadStats();
     gPet.startDate = ReadStartDate();
     gPet.dayCount = WholeDaysBetween(gPet.startDate, CurrentFileTime());
@@ -129,16 +163,21 @@ void LoadPetState()
     LoadOwnedItems();
 }
 
-void SavePetState()
+void SaveLastingState()
 {
     const uint32_t count = std::min<uint32_t>(ObjectCount(), kOwnedSlots);
     if (RegKey root = OpenRootKey(KEY_SET_VALUE)) {
         WriteBinaryValue(root.Get(), kOwnedItemsValue, gPet.ownedItems, count * sizeof(gPet.ownedItems[0]));
     }
-    if (RegKey root = OpenRootKey(KEY_SET_VALUE)) {
+    if (RegKey root = OpenRootKey(KEY_SET_VALUE); root && !gUnread.money) {
         WriteDwordValue(root.Get(), kMoneyValue, gPet.money);
     }
     SaveStats();
+}
+
+void SavePetState()
+{
+    SaveLastingState();
     WriteNagDate();
 }
 
@@ -156,14 +195,25 @@ void ApplyStatDeltas(const int32_t deltas[kPetStatCount]) { AddToStats(deltas); 
 
 void CopyStats(int32_t out[kPetStatCount]) { std::memcpy(out, gPet.stats, sizeof(gPet.stats)); }
 
-void AddMoney(int32_t amount) { gPet.money += static_cast<uint32_t>(amount); }
+void AddMoney(int32_t amount)
+{
+    if (amount != 0) {
+        gPet.money += static_cast<uint32_t>(amount);
+        gUnread.money = false;
+    }
+    AnnounceLastingChange();
+}
 
 bool SpendMoney(uint32_t price)
 {
     if (price > gPet.money) {
         return false;
     }
-    gPet.money -= price;
+    if (price != 0) {
+        gPet.money -= price;
+        gUnread.money = false;
+    }
+    AnnounceLastingChange();
     if (gListener.moneySpent != nullptr) {
         gListener.moneySpent();
     }
@@ -197,6 +247,10 @@ bool UseOwnedObject(int32_t objectNumber)
 
 void SuppressSave() { gPet.saveSuppressed = true; }
 
-void ResetPetStateForTests() { gPet = InitialPetState(); }
+void ResetPetStateForTests()
+{
+    gPet = InitialPetState();
+    gUnread = {};
+}
 
 }  // namespace care

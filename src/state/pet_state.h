@@ -33,6 +33,9 @@ struct PetStateListener {
     void (*moneySpent)();
     // After the count of the object changed.
     void (*ownedCountChanged)(int32_t objectNumber, OwnedChange change);
+    // After any operation that may have changed what is saved, companions'
+    // money included.
+    void (*lastingStateChanged)();
 };
 void SetPetStateListener(const PetStateListener& listener);
 
@@ -41,6 +44,11 @@ const PetState& CurrentPetState();
 int32_t DayCount();
 
 void LoadPetState();
+// The statistics, money and owned counts, as the close writes them; a
+// statistic or the money stored in a form that could not be read is left as
+// stored unless this run changed it.
+void SaveLastingState();
+// The close: the lasting state, then the time of this orderly shut-down.
 void SavePetState();
 
 // Object numbers outside the loaded catalogue change nothing and announce

@@ -8,6 +8,7 @@
 
 #include "scratch_registry.h"
 #include "transport/request_blocks.h"
+#include "transport/server_exit_codes.h"
 #include "server_process.h"
 #include "settings/settings_store.h"
 
@@ -263,6 +264,141 @@ TEST_F(Server, OwnedItemsListOpenDuringANestedUseShowsTheFinalState)
     ::DestroyWindow(listener);
 }
 
+// Changes reach the registry a few seconds after they happen, so a server
+// that is killed keeps them; the time of an orderly close is not written.
+TEST_F(Server, AKilledServerKeepsWhatChangedBeforeTheLastFewSeconds)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    server_.Send(kPetAddMoney, 25);
+    {
+        CompanionBlock deltas(kPetStatsExp, kStatsBlockSize);
+        deltas.SetInt(kStatsBlockValues, 10);  // Health
+        server_.Send(kPetStatsExp);
+    }
+    server_.Send(kPetUseObj, 1);  // 3 -> 2
+    ::Sleep(3500);
+    server_.Kill();
+    EXPECT_EQ(Dword("", "Money"), 1025u);
+    EXPECT_EQ(Dword("Stats", "Health"), 610u);
+    EXPECT_EQ(SavedCount(1), 2);
+    EXPECT_FALSE(KeyExists("Nag"));
+}
+
+// After PetTidyRegistry nothing is written, by the timer or by the close.
+TEST_F(Server, AfterTidyRegistryNeitherAKillNorACloseWritesAnything)
+{
+    for (const bool kill : {true, false}) {
+        SCOPED_TRACE(kill ? "killed" : "closed");
+        DeleteKey("");
+        Install();
+        ServerProcess server;
+        ASSERT_TRUE(server.Start(root_));
+        server.Send(kPetAddMoney, 5);
+        server.Send(kPetUseObj, 1);
+        server.Send(kPetTidyRegistry);
+        const std::vector<std::string> before = AllValueNames();
+        ::Sleep(3000);
+        if (kill) {
+            server.Kill();
+        } else {
+            EXPECT_EQ(server.Close(), 0u);
+        }
+        EXPECT_EQ(Dword("", "Money"), 1000u);
+        EXPECT_EQ(SavedCount(1), 3);
+        EXPECT_EQ(AllValueNames(), before);
+    }
+}
+
+TEST_F(Server, ASecondServerLeavesAtOnceAndTheFirstKeepsThePet)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    server_.Send(kPetAddMoney, 7);
+    ServerProcess second;
+    EXPECT_EQ(second.StartExpectingFailure(root_), static_cast<DWORD>(kExitAlreadyRunning));
+    EXPECT_EQ(second.Window(), nullptr);
+    EXPECT_EQ(server_.Send(kPetGetDays), 0);  // the first still answers
+    server_.Send(kPetAddMoney, 3);
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(Dword("", "Money"), 1010u);
+}
+
+// A value stored in a form the server cannot read stands in as the default
+// while it runs, but is not overwritten by that default; a change replaces it.
+TEST_F(Server, UnreadableMoneyAndStatisticsAreLeftAsStoredUnlessChanged)
+{
+    Install();
+    const std::vector<uint8_t> eightBytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    SetBinary("", "Money", eightBytes);
+    SetBinary("Stats", "Health", eightBytes);
+    SetBinary("Stats", "Hunger", eightBytes);
+    ASSERT_TRUE(server_.Start(root_));
+    {
+        CompanionBlock deltas(kPetStatsExp, kStatsBlockSize);
+        deltas.SetInt(kStatsBlockValues + 4 * 4, -20);  // Hunger
+        server_.Send(kPetStatsExp);
+    }
+    EXPECT_EQ(server_.Close(), 0u);
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(ReadRaw("", "Money", &stored));
+    EXPECT_EQ(stored, eightBytes);
+    ASSERT_TRUE(ReadRaw("Stats", "Health", &stored));
+    EXPECT_EQ(stored, eightBytes);
+    EXPECT_EQ(Dword("Stats", "Hunger"), 480u);  // changed by the run: 500 - 20
+
+    ServerProcess again;
+    ASSERT_TRUE(again.Start(root_));
+    again.Send(kPetAddMoney, 10);
+    EXPECT_EQ(again.Close(), 0u);
+    EXPECT_EQ(Dword("", "Money"), 410u);
+}
+
+// Block requests share one mapping per request name; our programs take the
+// request-block lock, so each gets its own answer.
+TEST_F(Server, ConcurrentBlockRequestsGetOnlyTheirOwnAnswers)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    ScratchFolder output;
+    const std::string log = output.Path() + "companion.txt";
+    std::string line(1, '"');
+    line.append(ExecutableFolder()).append("companion.exe\" object-attr 1 --repeat 300");
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    KernelHandle file(::CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file.Get();
+    startup.hStdError = file.Get();
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info));
+    ::CloseHandle(info.hThread);
+    KernelHandle companion(info.hProcess);
+
+    int wrong = 0;
+    for (int i = 0; i < 300; ++i) {
+        CompanionBlock block(kPetGetObjectAttr, 8 + 16);
+        block.SetInt(kQueryBlockObject, 2);
+        block.SetInt(kQueryBlockResult, 16);
+        server_.Send(kPetGetObjectAttr);
+        wrong += std::strcmp(block.Text(kQueryBlockText), "ABCDEFGHIJ") != 0;
+    }
+    ASSERT_EQ(::WaitForSingleObject(companion.Get(), 60000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    ::GetExitCodeProcess(companion.Get(), &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(wrong, 0);
+    file.Reset();
+    char text[256] = {};
+    KernelHandle reader(::CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    DWORD read = 0;
+    ::ReadFile(reader.Get(), text, sizeof(text) - 1, &read, nullptr);
+    EXPECT_NE(std::strstr(text, "ABCDEFGHI"), nullptr) << text;
+    EXPECT_EQ(std::strstr(text, "ABCDEFGHIJ"), nullptr) << text;
+}
+
 TEST_F(Server, TidyRegistryThenCloseWritesNothing)
 {
     Install();
@@ -309,16 +445,20 @@ TEST_F(Server, SessionEndSavesInsideEndSession)
 
 TEST_F(Server, FailedStartEndsWithoutAWindowAndKeepsTheStoredState)
 {
+    const std::string longName(250, 'n');  // joined to any LocalRoot: 260 characters or more
     struct {
         const char* name;
         bool root;
         std::vector<uint8_t> file;  // empty: no file at all
         bool writeEmptyFile;
+        const char* fileName;
+        DWORD exitCode;
     } const cases[] = {
-        {"no root key", false, {}, false},
-        {"missing catalogue file", true, {}, false},
-        {"empty catalogue file", true, {}, true},
-        {"malformed catalogue file", true, {9, 0, 0, 0, 1}, false},
+        {"no root key", false, {}, false, "broken.bin", kExitNoSettings},
+        {"missing catalogue file", true, {}, false, "broken.bin", kExitCatalogueUnreadable},
+        {"empty catalogue file", true, {}, true, "broken.bin", kExitCatalogueMalformed},
+        {"malformed catalogue file", true, {9, 0, 0, 0, 1}, false, "broken.bin", kExitCatalogueMalformed},
+        {"catalogue path too long", true, {}, false, longName.c_str(), kExitCataloguePathTooLong},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +466,7 @@ TEST_F(Server, FailedStartEndsWithoutAWindowAndKeepsTheStoredState)
         if (c.root) {
             CreateRoot();
             SetText("", "LocalRoot", folder_.Path());
-            SetText("", "DataBaseFile", "broken.bin");
+            SetText("", "DataBaseFile", c.fileName);
             SetDword("", "Money", 123);
             SetBinary("", "ownedItems", {7, 0, 0, 0});
             DeleteKey("Stats");
@@ -336,7 +476,7 @@ TEST_F(Server, FailedStartEndsWithoutAWindowAndKeepsTheStoredState)
             folder_.Write("broken.bin", c.file);
         }
         ServerProcess server;
-        EXPECT_EQ(server.StartExpectingFailure(root_), 3u);
+        EXPECT_EQ(server.StartExpectingFailure(root_), c.exitCode);
         EXPECT_EQ(server.Window(), nullptr);
         if (c.root) {
             EXPECT_EQ(Dword("", "Money"), 123u);

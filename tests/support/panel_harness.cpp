@@ -59,7 +59,7 @@ void PanelHarness::SetUp()
     SetPanelOwner(windowClass.hInstance, owner_);
     // As the server does at start-up.
     RegisterRequestMessages();
-    ConnectPetStateToPanels();
+    ConnectPetStateToPanels(nullptr);
     MeasureSystemFontAscent(owner_);
 
     gHarness = this;

@@ -196,6 +196,14 @@ DWORD ServerProcess::Close()
     return WaitForExit();
 }
 
+void ServerProcess::Kill()
+{
+    if (process_) {
+        ::TerminateProcess(process_.Get(), 99);
+        WaitForExit();
+    }
+}
+
 DWORD ServerProcess::WaitForExit(DWORD milliseconds)
 {
     if (!process_) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/handles.h"
+#include "transport/request_block_lock.h"
 #include "transport/request_messages.h"
 
 namespace care::test {
@@ -43,6 +44,9 @@ public:
     // WM_CLOSE, then the exit code (or STILL_ACTIVE on a time-out).
     DWORD Close();
     DWORD WaitForExit(DWORD milliseconds = 15000);
+    // Ends the process at once, as a crash or a power cut would: nothing of
+    // its own runs afterwards.
+    void Kill();
     int AccessViolations() const { return accessViolations_; }
 
 private:
@@ -60,6 +64,7 @@ private:
 
 // A request block as a companion makes it: a named mapping of the given size,
 // alive until the object goes.
+// Holds the request-block lock for its lifetime, as our programs do.
 class CompanionBlock {
 public:
     CompanionBlock(RequestId request, size_t size, DWORD protection = PAGE_READWRITE);
@@ -75,6 +80,7 @@ public:
     const char* Text(size_t offset) const { return reinterpret_cast<const char*>(Bytes() + offset); }
 
 private:
+    RequestBlockLock lock_;
     KernelHandle mapping_;
     MappedView view_;
 };

@@ -41,7 +41,7 @@ protected:
     {
         ScratchRegistry::SetUp();
         RegisterRequestMessages();
-        ConnectPetStateToPanels();
+        ConnectPetStateToPanels(nullptr);
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = PetProgramProc;
         windowClass.hInstance = ::GetModuleHandleA(nullptr);
@@ -144,9 +144,15 @@ TEST_F(PetState, OwnedItemsOfAtLeast276BytesReplaceTheStartingObject)
     LoadPetState();
     EXPECT_EQ(Pet().ownedItems[68], 0);
 
-    SetBinary("", "ownedItems", std::vector<uint8_t>(2004, 0));  // over 2000 bytes: absent
+    // Longer than the 500 slots (another tool, a later catalogue): the
+    // first 500 counts are read, not reset to a new owner's.
+    std::vector<uint8_t> longer(2004, 0);
+    PutWord(longer, 5 * 4, 9);
+    PutWord(longer, 2000, 77);
+    SetBinary("", "ownedItems", longer);
     LoadPetState();
-    EXPECT_EQ(Pet().ownedItems[68], 1);
+    EXPECT_EQ(Pet().ownedItems[68], 0);
+    EXPECT_EQ(Pet().ownedItems[5], 9);
 }
 
 TEST_F(PetState, DayCountTruncatesTowardZero)

@@ -17,6 +17,7 @@
 #include "catalogue/object_database.h"
 #include "companion/installer.h"
 #include "companion/server_link.h"
+#include "companion/start_failure.h"
 #include "panels/framework/panel_table.h"
 #include "transport/request_blocks.h"
 #include "transport/request_messages.h"
@@ -303,7 +304,9 @@ int RunRequest(const RequestCommand& command, const Arguments& args)
         return found;
     }
     LRESULT answer = 0;
+    const std::vector<uint8_t> prepared = request.block;
     for (int n = 0; n < args.repeat; ++n) {
+        request.block = prepared;  // each send asks the same question afresh
         const int sent = request.block.empty() ? care::SendRequest(server, request.id, request.argument, &answer)
                                                : care::WithBlock(server, request.id, request.block, request.argument,
                                                                  &answer);
@@ -320,6 +323,11 @@ int RunRequest(const RequestCommand& command, const Arguments& args)
 
 void DefineRequest(CLI::App& sub, const RequestCommand& command, Arguments& args)
 {
+    if (command.input == Input::kAmount || command.input == Input::kAttrQuery || command.input == Input::kTypeQuery) {
+        sub.add_option("--repeat", args.repeat, "send the request this many times (the last answer is printed)")
+            ->capture_default_str()
+            ->check(CLI::Range(1, kLargestRepeat));
+    }
     switch (command.input) {
     case Input::kObject:
     case Input::kStatsObject:
@@ -337,9 +345,6 @@ void DefineRequest(CLI::App& sub, const RequestCommand& command, Arguments& args
         break;
     case Input::kAmount:
         sub.add_option("AMOUNT", args.amount, "signed amount")->required();
-        sub.add_option("--repeat", args.repeat, "send the request this many times")
-            ->capture_default_str()
-            ->check(CLI::Range(1, kLargestRepeat));
         break;
     case Input::kWindow:
         sub.add_option("HWND", args.window, "window handle, decimal or 0x hex")->required();
@@ -468,7 +473,12 @@ int StartServer(const Arguments& args)
     const ULONGLONG deadline = ::GetTickCount64() + kStartTimeoutMs;
     for (;;) {
         const HWND window = care::LocateServer();
-        if (window != nullptr && WindowProcess(window) == started.dwProcessId) {
+        // The window can be seen while the server is still creating it (and
+        // may yet refuse): it is there once it answers a message.
+        DWORD_PTR ignored = 0;
+        if (window != nullptr && WindowProcess(window) == started.dwProcessId &&
+            ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kStartTimeoutMs, &ignored) != 0 &&
+            ::IsWindow(window)) {
             std::cout << "server started: process " << started.dwProcessId << ", window "
                       << care::FormatWindow(window) << "\n";
             return kExitOk;
@@ -476,8 +486,8 @@ int StartServer(const Arguments& args)
         if (::WaitForSingleObject(process.Get(), kPollMs) == WAIT_OBJECT_0) {
             DWORD code = 0;
             ::GetExitCodeProcess(process.Get(), &code);
-            return Complain(kExitNoServer, "the server ended with exit code " + DescribeExitCode(code) +
-                                               " before its window appeared");
+            return Complain(kExitNoServer, "the server did not start: " + care::DescribeStartFailure(code) +
+                                               " (exit code " + DescribeExitCode(code) + ")");
         }
         if (::GetTickCount64() >= deadline) {
             return Complain(kExitNoServer, "the server's window did not appear within 15 s (process " +

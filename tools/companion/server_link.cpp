@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "base/handles.h"
+#include "transport/request_block_lock.h"
 
 namespace care {
 
@@ -192,6 +193,10 @@ int SendRequest(HWND server, RequestId id, LPARAM argument, LRESULT* answer)
 int WithBlock(HWND server, RequestId id, std::vector<uint8_t>& block, LPARAM argument, LRESULT* answer)
 {
     const std::string name = kRequestNames[id];
+    const RequestBlockLock lock;
+    if (!lock.Held()) {
+        return Complain(kExitNoAnswer, "another program has held the request blocks for half a minute");
+    }
     KernelHandle mapping(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                               static_cast<DWORD>(block.size()), name.c_str()));
     if (!mapping) {
