@@ -16,12 +16,12 @@ companion() { wine "$bin/companion.exe" "$@" | tr -d '\r'; }
 say() { printf '\n== %s\n' "$*"; }
 key='HKCU\Software\Tinker Marsh Works\Cuddlebug'
 
-say "installing the demo into C:\\Cuddlebug"
+say "installing the demo into C:\\Cuddlebug with Setup.exe (silently)"
 mkdir -p "$demo"
-wine "$bin/catalogue.exe" build "$CARE_TOP/data/demo/catalogue.json" "$demo/catalogue.bin" | tr -d '\r'
-media=()
-[ -d "$CARE_BUILD_DIR/artwork/demo" ] && media=(--media "$CARE_BUILD_DIR/artwork/demo")
-companion install 'C:\Cuddlebug' --catalogue "$demo/catalogue.bin" "${media[@]}" | sed 's/^/  /'
+# Setup closes a running server of an earlier installation itself, and keeps
+# the pet: money, owned objects, statistics and start date carry over.
+wine "$CARE_BUILD_DIR/Setup.exe" /S '/D=C:\Cuddlebug' >"$demo/setup.log" 2>&1 </dev/null
+echo "  installed: $(wine reg query "$key" /v LocalRoot 2>/dev/null | tr -d '\r' | awk '/LocalRoot/ {print $3}')"
 
 say "starting the server"
 companion status >/dev/null 2>&1 && companion quit >/dev/null

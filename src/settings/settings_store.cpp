@@ -21,17 +21,17 @@ const char kUserCountryValue[] = "Country";
 const char kScoreBoardSubkey[] = "ScoreBoard";
 const char kCodeWordsValue[] = "CodeWords";
 const char kCodeWordStepValue[] = "CodeWordStep";
+const char kStatsSubkey[] = "Stats";
+const char kStartDateSubkey[] = "Stats\\LastDate";
+const char kPositionsSubkey[] = "DialogPositions";
+const char kLowValue[] = "Low";
+const char kHighValue[] = "High";
 
 namespace {
 
 // The rest of the registry layout, which only the server uses.
-constexpr char kStatsSubkey[] = "Stats";
-constexpr char kStartDateSubkey[] = "Stats\\LastDate";
 constexpr char kNagDateSubkey[] = "Nag\\LastDate";
-constexpr char kPositionsSubkey[] = "DialogPositions";
 constexpr DWORD kCodeWordsSize = 2000;
-constexpr char kLowValue[] = "Low";
-constexpr char kHighValue[] = "High";
 
 constexpr size_t kRootPathCapacity = 260;
 

@@ -39,6 +39,13 @@ extern const char kCodeWordStepValue[];
 extern const char* const kStatValueNames[8];
 extern const char kMoneyValue[];
 extern const char kOwnedItemsValue[];
+// The pet's start date (Low and High halves of a FILETIME) and the panel
+// positions, which a backup of the pet carries along.
+extern const char kStatsSubkey[];
+extern const char kStartDateSubkey[];
+extern const char kPositionsSubkey[];
+extern const char kLowValue[];
+extern const char kHighValue[];
 
 // Read-once cached settings. A text reader returns its cache buffer, valid for
 // the rest of the process, or nullptr when the value cannot be read (then the

@@ -16,6 +16,7 @@
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "companion/installer.h"
+#include "companion/pet_backup.h"
 #include "companion/server_link.h"
 #include "companion/start_failure.h"
 #include "panels/framework/panel_table.h"
@@ -132,6 +133,7 @@ struct Arguments {
     care::WatchOptions watch;
     std::string exe;
     care::InstallOptions install;
+    std::string backupFile;
 };
 
 // A request ready to send: its message, its argument and its block (empty
@@ -542,6 +544,15 @@ int Install(const Arguments& args) { return care::InstallPet(args.install); }
 
 int Uninstall(const Arguments& args) { return care::UninstallPet(args.install.directory, args.install.key); }
 
+int Export(const Arguments& args) { return care::ExportPet(args.backupFile); }
+
+int Import(const Arguments& args) { return care::ImportPet(args.backupFile); }
+
+void DefineBackupFile(CLI::App& sub, Arguments& args)
+{
+    sub.add_option("FILE", args.backupFile, "the pet's backup, a JSON file")->required();
+}
+
 void DefineWatch(CLI::App& sub, Arguments& args)
 {
     sub.add_option("--count", args.watch.count, "exit after this many updates")->check(CLI::Range(1, INT_MAX));
@@ -602,6 +613,8 @@ const ToolCommand kToolCommands[] = {
     {"press", "Press a button of an open panel, as a click would", DefinePress, PressButton},
     {"install", "Lay out an installation folder and write its settings", DefineInstall, Install},
     {"uninstall", "Remove an installation's settings, files and folders", DefineInstallPlace, Uninstall},
+    {"export", "Back up the pet's lasting state to a JSON file", DefineBackupFile, Export},
+    {"import", "Restore the pet from a backup (the server must not be running)", DefineBackupFile, Import},
 };
 
 const char kFooter[] =
