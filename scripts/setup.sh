@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-utils
   googletest nlohmann-json3-dev libcli11-dev
   imagemagick python3 python3-pil fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

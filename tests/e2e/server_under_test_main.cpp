@@ -1,10 +1,66 @@
 // The server as the end-to-end tests run it: the same code as CareDepot.exe,
 // but its registry root comes from CARE_DEPOT_TEST_ROOT so that no test ever
 // touches a real pet. The shipped program has no such switch.
+//
+// It also publishes a probe (server_probe.h) for the benchmarks: GetGuiResources
+// answers 0 under Wine, so the count of live GDI objects comes from the
+// server's own handle owners.
 #include <windows.h>
 
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "base/handles.h"
 #include "server/server_window.h"
+#include "server_probe.h"
 #include "settings/settings_store.h"
+
+namespace {
+
+using care::test::ServerProbe;
+
+// Publishes until stopped; without its mapping, publishes nothing.
+class ProbePublisher {
+public:
+    ProbePublisher()
+        : mapping_(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ServerProbe),
+                                        care::test::ServerProbeName(::GetCurrentProcessId()).c_str())),
+          view_(mapping_ ? ::MapViewOfFile(mapping_.Get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr)
+    {
+        if (view_) {
+            thread_ = std::thread(&ProbePublisher::Run, this);
+        }
+    }
+    ~ProbePublisher()
+    {
+        stop_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    ProbePublisher(const ProbePublisher&) = delete;
+    ProbePublisher& operator=(const ProbePublisher&) = delete;
+
+private:
+    void Run()
+    {
+        ServerProbe probe{};
+        while (!stop_) {
+            probe.liveGdiObjects = care::LiveGdiObjects();
+            ++probe.updates;
+            std::memcpy(view_.Get(), &probe, sizeof(probe));
+            ::Sleep(care::test::kServerProbePeriodMs);
+        }
+    }
+
+    care::KernelHandle mapping_;
+    care::MappedView view_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+};
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
@@ -14,5 +70,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         return 90;  // never fall back to the real pet
     }
     care::RedirectSettingsRootForTests(root);
+    ProbePublisher probe;
     return care::RunServer(instance, showCommand);
 }

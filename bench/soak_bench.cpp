@@ -1,0 +1,443 @@
+// Soak: the test build of the server under several companion-like client
+// processes sending a mix of requests for a while. Prints the request rate,
+// whether every +1 of money arrived, wrong or unanswered answers, and the
+// server's handles, GDI objects, USER objects and private bytes at start,
+// middle and end.
+//   soak_bench [SECONDS (60)] [CLIENTS (6)]
+// Each client is this program again, started with --client.
+#include <windows.h>
+
+#include <psapi.h>
+#include <winternl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/handles.h"
+#include "bench_installation.h"
+#include "catalogue/catalogue_image.h"
+#include "server_probe.h"
+#include "server_process.h"
+#include "settings/settings_store.h"
+#include "transport/request_blocks.h"
+
+namespace {
+
+using namespace care;
+
+constexpr int kRecordCount = 100;
+constexpr int kMaxClients = 8;
+constexpr uint32_t kStartMoney = 1000;
+// Companions of ours take this mutex around a block's create, write, send and
+// read, since a block is named after its request and two senders would share it.
+constexpr char kBlockMutexName[] = "Local\\CareDepotRequestBlock";
+constexpr char kFixtureAttributes[] = "EFG";  // every bench object's attributes
+constexpr char kFixtureType[] = "food";       // every bench object's type, other case
+
+// What a client counted, written into the bench's tally block when it ends.
+struct ClientTally {
+    int64_t requests;
+    int64_t moneyAdded;  // the sum of the PetAddMoney amounts that were answered
+    int64_t wrongAnswers;
+    int64_t unanswered;
+};
+
+std::string TallyName(DWORD benchProcessId) { return "Local\\CareDepotSoakTally-" + std::to_string(benchProcessId); }
+
+// ---- Client side ----------------------------------------------------------
+
+struct Client {
+    HWND server;
+    int index;
+    KernelHandle blockMutex;
+    ClientTally tally;
+};
+
+bool Send(Client& client, RequestId request, LPARAM argument, LRESULT* answer = nullptr)
+{
+    DWORD_PTR result = 0;
+    ++client.tally.requests;
+    if (::SendMessageTimeoutA(client.server, RequestMessage(request), 0, argument, SMTO_NORMAL, 10000, &result) == 0) {
+        ++client.tally.unanswered;
+        return false;
+    }
+    if (answer != nullptr) {
+        *answer = static_cast<LRESULT>(result);
+    }
+    return true;
+}
+
+// Holds the block mutex for one block request.
+class BlockTurn {
+public:
+    explicit BlockTurn(HANDLE mutex) : mutex_(mutex) { ::WaitForSingleObject(mutex_, INFINITE); }
+    ~BlockTurn() { ::ReleaseMutex(mutex_); }
+    BlockTurn(const BlockTurn&) = delete;
+    BlockTurn& operator=(const BlockTurn&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
+// Each request of the mix sends once and says whether the answer was right.
+// Objects differ between clients, so an answer meant for another client shows.
+int32_t ObjectFor(const Client& client, int iteration) { return (client.index * 13 + iteration) % kRecordCount; }
+
+bool AddOne(Client& client, int)
+{
+    if (Send(client, kPetAddMoney, 1)) {
+        ++client.tally.moneyAdded;
+    }
+    return true;
+}
+
+bool StatsGet(Client& client, int)
+{
+    BlockTurn turn(client.blockMutex.Get());
+    test::CompanionBlock block(kPetStatsGet, kStatsBlockSize);
+    std::memset(block.Bytes(), 0xFF, kStatsBlockSize);
+    if (!Send(client, kPetStatsGet, 0)) {
+        return true;
+    }
+    for (int stat = 0; stat < kStatCount; ++stat) {
+        const int32_t value = block.Int(kStatsBlockValues + 4 * stat);
+        if (value < 0 || value > 1000) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StatsObj(Client& client, int iteration)
+{
+    BlockTurn turn(client.blockMutex.Get());
+    test::CompanionBlock block(kPetStatsObj, kStatsBlockSize);
+    block.SetInt(kStatsBlockObject, ObjectFor(client, iteration));
+    Send(client, kPetStatsObj, 0);
+    return true;
+}
+
+bool ObjectAttr(Client& client, int iteration)
+{
+    BlockTurn turn(client.blockMutex.Get());
+    test::CompanionBlock block(kPetGetObjectAttr, 64);
+    block.SetInt(kQueryBlockObject, ObjectFor(client, iteration));
+    block.SetInt(kQueryBlockResult, 64 - static_cast<int32_t>(kQueryBlockText));
+    if (!Send(client, kPetGetObjectAttr, 0)) {
+        return true;
+    }
+    return block.Int(kQueryBlockResult) == 3 && std::strcmp(block.Text(kQueryBlockText), kFixtureAttributes) == 0;
+}
+
+bool ObjectType(Client& client, int iteration)
+{
+    BlockTurn turn(client.blockMutex.Get());
+    test::CompanionBlock block(kPetGetObjectType, 64);
+    block.SetInt(kQueryBlockObject, ObjectFor(client, iteration));
+    block.SetInt(kQueryBlockResult, -1);
+    std::strcpy(reinterpret_cast<char*>(block.Bytes() + kQueryBlockText), kFixtureType);
+    if (!Send(client, kPetGetObjectType, 0)) {
+        return true;
+    }
+    return block.Int(kQueryBlockResult) == 1;
+}
+
+bool ParamGet(Client& client, int iteration)
+{
+    BlockTurn turn(client.blockMutex.Get());
+    const int32_t object = ObjectFor(client, iteration);
+    test::CompanionBlock block(kPetParamGet, kParamBlockSize);
+    block.SetInt(kParamBlockObject, object);
+    block.SetInt(kParamBlockValues, -1);
+    if (!Send(client, kPetParamGet, 0)) {
+        return true;
+    }
+    return block.Int(kParamBlockValues) == object;  // the bench's first param is the object number
+}
+
+bool GetDays(Client& client, int)
+{
+    LRESULT days = -1;
+    return !Send(client, kPetGetDays, 0, &days) || days >= 0;
+}
+
+bool UseObj(Client& client, int iteration)
+{
+    Send(client, kPetUseObj, ObjectFor(client, iteration));
+    return true;
+}
+
+bool Visible(Client& client, int iteration)
+{
+    Send(client, kPetVisible, iteration % 2 == 0 ? SW_SHOWNOACTIVATE : SW_HIDE);
+    return true;
+}
+
+template <RequestId request>
+bool Invoke(Client& client, int)
+{
+    Send(client, request, 0);
+    return true;
+}
+
+using MixRequest = bool (*)(Client& client, int iteration);
+
+// One pass of the mix; money weighs most, as the companions send it most.
+const MixRequest kMix[] = {
+    AddOne, StatsGet, AddOne, StatsObj, ObjectAttr, AddOne, ParamGet, GetDays, ObjectType,
+    AddOne, UseObj,   StatsGet, Visible, Invoke<kPetInvokeStats>, AddOne, Invoke<kPetInvokeUse>,
+};
+
+int RunClient(int index, int seconds, HWND server, DWORD benchProcessId)
+{
+    if (index < 0 || index >= kMaxClients) {
+        return 2;
+    }
+    RegisterRequestMessages();
+    KernelHandle tallyMapping(::OpenFileMappingA(FILE_MAP_WRITE, FALSE, TallyName(benchProcessId).c_str()));
+    MappedView tallies(tallyMapping ? ::MapViewOfFile(tallyMapping.Get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr);
+    Client client{server, index, KernelHandle(::CreateMutexA(nullptr, FALSE, kBlockMutexName)), {}};
+    if (!tallies || !client.blockMutex) {
+        return 2;
+    }
+    const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+    for (int iteration = 0; ::GetTickCount64() < end; ++iteration) {
+        for (MixRequest request : kMix) {
+            if (!request(client, iteration)) {
+                ++client.tally.wrongAnswers;
+            }
+        }
+    }
+    std::memcpy(static_cast<ClientTally*>(tallies.Get()) + index, &client.tally, sizeof(client.tally));
+    return 0;
+}
+
+// ---- Bench side -----------------------------------------------------------
+
+struct ServerFigures {
+    DWORD handles = 0;
+    int gdiObjects = -1;  // -1: the probe could not be read
+    int userObjects = 0;
+    SIZE_T privateBytes = 0;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM context)
+{
+    ++*reinterpret_cast<int*>(context);
+    return TRUE;
+}
+
+struct WindowCount {
+    DWORD processId;
+    int windows;
+};
+
+BOOL CALLBACK CountTopLevel(HWND window, LPARAM context)
+{
+    auto* count = reinterpret_cast<WindowCount*>(context);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == count->processId) {
+        ++count->windows;
+        ::EnumChildWindows(window, CountChild, reinterpret_cast<LPARAM>(&count->windows));
+    }
+    return TRUE;
+}
+
+// One row of the system's handle table (SystemHandleInformation, class 16).
+struct SystemHandleEntry {
+    ULONG processId;
+    BYTE objectType;
+    BYTE flags;
+    USHORT handle;
+    PVOID object;
+    ACCESS_MASK access;
+};
+
+struct SystemHandleTable {
+    ULONG count;
+    SystemHandleEntry entries[1];
+};
+
+constexpr SYSTEM_INFORMATION_CLASS kSystemHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(16);
+constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+
+// GetProcessHandleCount answers 0 under Wine; the system's handle table
+// still lists every handle with its process.
+DWORD CountHandlesInSystemTable(DWORD processId)
+{
+    std::vector<BYTE> buffer(1 << 20);
+    ULONG needed = 0;
+    NTSTATUS status;
+    while ((status = ::NtQuerySystemInformation(kSystemHandleInformation, buffer.data(),
+                                                static_cast<ULONG>(buffer.size()), &needed)) == kInfoLengthMismatch &&
+           buffer.size() < (64u << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    if (status != 0) {
+        return 0;
+    }
+    const auto* table = reinterpret_cast<const SystemHandleTable*>(buffer.data());
+    DWORD count = 0;
+    for (ULONG n = 0; n < table->count; ++n) {
+        count += table->entries[n].processId == processId;
+    }
+    return count;
+}
+
+ServerFigures MeasureServer(HANDLE process, DWORD processId)
+{
+    ServerFigures figures;
+    if (!::GetProcessHandleCount(process, &figures.handles) || figures.handles == 0) {
+        figures.handles = CountHandlesInSystemTable(processId);
+    }
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof(memory);
+    if (::GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory))) {
+        // Wine leaves PrivateUsage 0; the commit charge is the same figure.
+        figures.privateBytes = memory.PrivateUsage != 0 ? memory.PrivateUsage : memory.PagefileUsage;
+    }
+    KernelHandle probeMapping(::OpenFileMappingA(FILE_MAP_READ, FALSE, test::ServerProbeName(processId).c_str()));
+    MappedView probe(probeMapping ? ::MapViewOfFile(probeMapping.Get(), FILE_MAP_READ, 0, 0, 0) : nullptr);
+    if (probe) {
+        test::ServerProbe published;
+        std::memcpy(&published, probe.Get(), sizeof(published));
+        figures.gdiObjects = published.liveGdiObjects;
+    }
+    WindowCount count{processId, 0};
+    ::EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&count));
+    figures.userObjects = count.windows;
+    return figures;
+}
+
+void PrintFigures(const char* when, const ServerFigures& figures)
+{
+    std::printf("  %-6s handles %5lu   GDI objects %4d   USER objects (windows) %4d   private bytes %8.1f KiB\n", when,
+                static_cast<unsigned long>(figures.handles), figures.gdiObjects, figures.userObjects,
+                static_cast<double>(figures.privateBytes) / 1024.0);
+}
+
+bool StartClient(int index, int seconds, HWND server, PROCESS_INFORMATION* info)
+{
+    char program[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameA(nullptr, program, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return false;
+    }
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a + chain.
+    std::string line(1, '"');
+    line.append(program, length).append("\" --client ").append(std::to_string(index)).push_back(' ');
+    line.append(std::to_string(seconds)).push_back(' ');
+    line.append(std::to_string(reinterpret_cast<uintptr_t>(server))).push_back(' ');
+    line.append(std::to_string(::GetCurrentProcessId()));
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    return ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, info) !=
+           FALSE;
+}
+
+uint32_t SavedMoney(const std::string& root)
+{
+    DWORD money = 0;
+    DWORD size = sizeof(money);
+    ::RegGetValueA(HKEY_CURRENT_USER, root.c_str(), kMoneyValue, RRF_RT_REG_DWORD, nullptr, &money, &size);
+    return money;
+}
+
+int RunBench(int seconds, int clientCount)
+{
+    RegisterRequestMessages();
+    bench::BenchInstallation installation(kRecordCount);
+    const DWORD startMoney = kStartMoney;
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, installation.Root().c_str(), kMoneyValue, REG_DWORD, &startMoney,
+                      sizeof(startMoney));
+
+    KernelHandle tallyMapping(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                                   sizeof(ClientTally) * kMaxClients,
+                                                   TallyName(::GetCurrentProcessId()).c_str()));
+    MappedView tallies(tallyMapping ? ::MapViewOfFile(tallyMapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0) : nullptr);
+    test::ServerProcess server;
+    if (!tallies || !server.Start(installation.Root())) {
+        std::printf("the server did not start\n");
+        return 1;
+    }
+    KernelHandle serverProcess(
+        ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, server.ProcessId()));
+    ::Sleep(2 * test::kServerProbePeriodMs);  // let the probe publish once
+    const ServerFigures atStart = MeasureServer(serverProcess.Get(), server.ProcessId());
+
+    std::vector<KernelHandle> clients;
+    for (int index = 0; index < clientCount; ++index) {
+        PROCESS_INFORMATION info{};
+        if (!StartClient(index, seconds, server.Window(), &info)) {
+            std::printf("client %d did not start\n", index);
+            return 1;
+        }
+        ::CloseHandle(info.hThread);
+        clients.emplace_back(info.hProcess);
+    }
+    const double started = bench::NowMicroseconds();
+    ::Sleep(static_cast<DWORD>(seconds) * 500);
+    const ServerFigures inMiddle = MeasureServer(serverProcess.Get(), server.ProcessId());
+    int failedClients = 0;
+    for (const KernelHandle& client : clients) {
+        DWORD code = 1;
+        ::WaitForSingleObject(client.Get(), INFINITE);
+        ::GetExitCodeProcess(client.Get(), &code);
+        failedClients += code != 0;
+    }
+    const double elapsed = (bench::NowMicroseconds() - started) / 1e6;
+    ::Sleep(2 * test::kServerProbePeriodMs);
+    const ServerFigures atEnd = MeasureServer(serverProcess.Get(), server.ProcessId());
+    const DWORD exitCode = server.Close();
+
+    ClientTally total{};
+    const auto* tally = static_cast<const ClientTally*>(tallies.Get());
+    for (int index = 0; index < clientCount; ++index) {
+        total.requests += tally[index].requests;
+        total.moneyAdded += tally[index].moneyAdded;
+        total.wrongAnswers += tally[index].wrongAnswers;
+        total.unanswered += tally[index].unanswered;
+    }
+    const uint32_t expected = kStartMoney + static_cast<uint32_t>(total.moneyAdded);
+    const uint32_t saved = SavedMoney(installation.Root());
+
+    std::printf("soak: %d client processes for %d s (%.1f s measured), server exit code %lu, %d client(s) failed\n",
+                clientCount, seconds, elapsed, static_cast<unsigned long>(exitCode), failedClients);
+    std::printf("  requests %lld, %.0f per second; unanswered %lld; wrong answers %lld\n",
+                static_cast<long long>(total.requests), static_cast<double>(total.requests) / elapsed,
+                static_cast<long long>(total.unanswered), static_cast<long long>(total.wrongAnswers));
+    std::printf("  money: start %u + %lld additions of 1 = %u expected, %u saved: %s\n", kStartMoney,
+                static_cast<long long>(total.moneyAdded), expected, saved, saved == expected ? "exact" : "DIFFERS");
+    PrintFigures("start", atStart);
+    PrintFigures("middle", inMiddle);
+    PrintFigures("end", atEnd);
+    return 0;
+}
+
+int Argument(int argc, char** argv, int index, int fallback)
+{
+    return index < argc ? std::atoi(argv[index]) : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 6 && std::strcmp(argv[1], "--client") == 0) {
+        const HWND server = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(argv[4], nullptr, 10)));
+        return RunClient(std::atoi(argv[2]), std::atoi(argv[3]), server,
+                         static_cast<DWORD>(std::strtoul(argv[5], nullptr, 10)));
+    }
+    const int seconds = Argument(argc, argv, 1, 60);
+    const int clients = Argument(argc, argv, 2, 6);
+    if (seconds < 1 || clients < 1 || clients > kMaxClients) {
+        std::printf("usage: soak_bench [SECONDS (at least 1, default 60)] [CLIENTS (1 to %d, default 6)]\n",
+                    kMaxClients);
+        return 2;
+    }
+    return RunBench(seconds, clients);
+}

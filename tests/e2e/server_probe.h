@@ -1,0 +1,24 @@
+// What the test build of the server publishes about itself for benchmarks:
+// a small named mapping, rewritten every kServerProbePeriodMs by a helper
+// thread, holding figures that the platform cannot report under Wine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace care::test {
+
+constexpr uint32_t kServerProbePeriodMs = 100;
+
+struct ServerProbe {
+    int32_t liveGdiObjects;  // bitmaps and palettes held by the server's owners
+    uint32_t updates;        // counts up on every publication
+};
+
+// The mapping's name for a server process.
+inline std::string ServerProbeName(uint32_t processId)
+{
+    return "Local\\CareDepotUnderTestProbe-" + std::to_string(processId);
+}
+
+}  // namespace care::test
