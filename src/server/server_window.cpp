@@ -23,12 +23,11 @@ constexpr UINT kSaveDelayMilliseconds = 2000;
 constexpr UINT_PTR kSaveTimer = 1;
 
 struct Server {
-    HWND window = nullptr;
+    HWND window = nullptr;  // set once created: changes are saved from then on
     // Set when creation was refused: nothing was loaded that may be saved,
     // and saving would erase the stored owned counts.
     bool startupFailed = false;
     int exitCode = kExitWindowFailed;  // for a refused creation
-    bool running = false;              // the window exists and the loop runs
     bool saveScheduled = false;
 };
 
@@ -68,7 +67,7 @@ LRESULT OnCreate()
 // inside a request.
 void ScheduleSave()
 {
-    if (gServer.running && !gServer.saveScheduled && ::SetTimer(gServer.window, kSaveTimer, kSaveDelayMilliseconds,
+    if (gServer.window != nullptr && !gServer.saveScheduled && ::SetTimer(gServer.window, kSaveTimer, kSaveDelayMilliseconds,
                                                                 nullptr) != 0) {
         gServer.saveScheduled = true;
     }
@@ -204,7 +203,6 @@ int RunServer(HINSTANCE instance, int showCommand)
         return gServer.exitCode;
     }
     gServer.window = window;
-    gServer.running = true;
     SetPanelOwner(instance, window);
     ::ShowWindow(window, showCommand);
     MeasureSystemFontAscent(window);

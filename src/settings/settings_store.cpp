@@ -128,19 +128,27 @@ const char* CachedText(CachedSettingId id)
     return setting != nullptr ? setting->buffer : nullptr;
 }
 
-void WriteDateTo(const char* subkeyPath)
+// Two values under a subkey of the root key, created when missing; nothing
+// when the root key itself is missing.
+void WriteDwordPair(const char* subkeyPath, const char* firstName, uint32_t first, const char* secondName,
+                    uint32_t second)
 {
-    const uint64_t now = CurrentFileTime();
     RegKey root = OpenRootKey(KEY_QUERY_VALUE);
     if (!root) {
         return;
     }
-    RegKey date = CreateRootSubkey(root.Get(), subkeyPath);
-    if (!date) {
+    RegKey subkey = CreateRootSubkey(root.Get(), subkeyPath);
+    if (!subkey) {
         return;
     }
-    WriteDwordValue(date.Get(), kLowValue, static_cast<uint32_t>(now));
-    WriteDwordValue(date.Get(), kHighValue, static_cast<uint32_t>(now >> 32));
+    WriteDwordValue(subkey.Get(), firstName, first);
+    WriteDwordValue(subkey.Get(), secondName, second);
+}
+
+void WriteDateTo(const char* subkeyPath)
+{
+    const uint64_t now = CurrentFileTime();
+    WriteDwordPair(subkeyPath, kLowValue, static_cast<uint32_t>(now), kHighValue, static_cast<uint32_t>(now >> 32));
 }
 
 // "x" or "y" followed by the panel name, in a 32-byte buffer as stored.
@@ -249,16 +257,7 @@ void WritePanelPosition(const char* panelName, int32_t x, int32_t y)
     if (!PositionValueName(xName, 'x', panelName) || !PositionValueName(yName, 'y', panelName)) {
         return;
     }
-    RegKey root = OpenRootKey(KEY_QUERY_VALUE);
-    if (!root) {
-        return;
-    }
-    RegKey positions = CreateRootSubkey(root.Get(), kPositionsSubkey);
-    if (!positions) {
-        return;
-    }
-    WriteDwordValue(positions.Get(), xName, static_cast<uint32_t>(x));
-    WriteDwordValue(positions.Get(), yName, static_cast<uint32_t>(y));
+    WriteDwordPair(kPositionsSubkey, xName, static_cast<uint32_t>(x), yName, static_cast<uint32_t>(y));
 }
 
 uint64_t CurrentFileTime()

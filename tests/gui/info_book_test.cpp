@@ -42,14 +42,6 @@ protected:
     }
 };
 
-RECT ClientRectOf(HWND control)
-{
-    RECT rect{};
-    ::GetWindowRect(control, &rect);
-    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
 TEST_F(InfoBook, OpensOnTheFirstPageWithItsButtonsInTheirPixelPlaces)
 {
     HWND panel = Open(kInfoPanel);

@@ -98,10 +98,7 @@ protected:
     void SetUp() override
     {
         PanelHarness::SetUp();
-        HDC screen = ::GetDC(nullptr);
-        const bool palettised = (::GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
-        ::ReleaseDC(nullptr, screen);
-        if (!palettised) {
+        if (!ScreenIsPaletteDevice()) {
             GTEST_SKIP() << "the screen is not a palette device (run under an 8-bit display)";
         }
     }

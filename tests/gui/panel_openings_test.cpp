@@ -17,13 +17,6 @@ namespace {
 
 class PanelOpenings : public PanelHarness {};
 
-RECT OuterRect(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return rect;
-}
-
 SIZE ClientSize(HWND window)
 {
     RECT rect{};

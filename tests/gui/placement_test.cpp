@@ -10,13 +10,6 @@ namespace {
 
 class Placement : public PanelHarness {};
 
-RECT OuterRect(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return rect;
-}
-
 TEST(PlacementRules, DefaultPositionOfEachPanel)
 {
     const AreaSize area{1000, 700};

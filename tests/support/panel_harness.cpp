@@ -158,6 +158,29 @@ void PanelHarness::SetMoney(uint32_t money)
     AddMoney(static_cast<int32_t>(money - CurrentPetState().money));
 }
 
+RECT OuterRect(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT ClientRectOf(HWND control)
+{
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+bool ScreenIsPaletteDevice()
+{
+    HDC screen = ::GetDC(nullptr);
+    const bool palettised = (::GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
+    ::ReleaseDC(nullptr, screen);
+    return palettised;
+}
+
 Pixels CaptureClient(HWND window)
 {
     RECT client{};

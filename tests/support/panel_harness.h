@@ -55,6 +55,13 @@ struct Pixels {
     uint32_t At(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
 };
 
+// A window's outer rectangle on the screen.
+RECT OuterRect(HWND window);
+// A control's rectangle in its parent's client coordinates.
+RECT ClientRectOf(HWND control);
+// Whether the screen is an 8-bit palette device.
+bool ScreenIsPaletteDevice();
+
 // What the window's client area shows now.
 Pixels CaptureClient(HWND window);
 

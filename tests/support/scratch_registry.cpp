@@ -256,10 +256,11 @@ std::vector<uint8_t> BuildCatalogue(const std::vector<FixtureObject>& objects)
     return bytes;
 }
 
-std::vector<uint8_t> RampBitmap(int width, int height)
+std::vector<uint8_t> EightBitBitmap(int width, int height, const std::vector<uint32_t>& colours,
+                                    const std::function<uint8_t(int x, int y)>& pixel)
 {
     const int stride = (width + 3) & ~3;
-    const uint32_t offset = 14 + 40 + 256 * 4;
+    const uint32_t offset = 14 + 40 + static_cast<uint32_t>(colours.size()) * 4;
     std::vector<uint8_t> file(offset + static_cast<size_t>(stride) * height, 0);
     auto put16 = [&](size_t at, uint16_t v) { std::memcpy(file.data() + at, &v, 2); };
     auto put32 = [&](size_t at, uint32_t v) { std::memcpy(file.data() + at, &v, 4); };
@@ -272,16 +273,25 @@ std::vector<uint8_t> RampBitmap(int width, int height)
     put32(22, static_cast<uint32_t>(height));
     put16(26, 1);
     put16(28, 8);
-    put32(46, 256);
-    for (int i = 0; i < 256; ++i) {
-        file[54 + i * 4] = file[54 + i * 4 + 1] = file[54 + i * 4 + 2] = static_cast<uint8_t>(i);
+    put32(46, static_cast<uint32_t>(colours.size()));
+    for (size_t i = 0; i < colours.size(); ++i) {
+        put32(54 + i * 4, colours[i]);  // blue, green, red, 0 in the file's byte order
     }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            file[offset + static_cast<size_t>(height - 1 - y) * stride + x] = static_cast<uint8_t>((x + y) % 256);
+            file[offset + static_cast<size_t>(height - 1 - y) * stride + x] = pixel(x, y);
         }
     }
     return file;
+}
+
+std::vector<uint8_t> RampBitmap(int width, int height)
+{
+    std::vector<uint32_t> greys(256);
+    for (uint32_t i = 0; i < 256; ++i) {
+        greys[i] = i << 16 | i << 8 | i;
+    }
+    return EightBitBitmap(width, height, greys, [](int x, int y) { return static_cast<uint8_t>((x + y) % 256); });
 }
 
 }  // namespace care::test

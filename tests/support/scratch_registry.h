@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ struct FixtureObject {
 std::vector<uint8_t> BuildCatalogue(const std::vector<FixtureObject>& objects);
 void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t word);
 
+// A bottom-up 8-bit BMP file with this colour table (0x00RRGGBB entries) and
+// the colour index pixel(x, y) at each pixel.
+std::vector<uint8_t> EightBitBitmap(int width, int height, const std::vector<uint32_t>& colours,
+                                    const std::function<uint8_t(int x, int y)>& pixel);
 // An 8-bit BMP file whose pixel (x, y) has colour index (x + y) % 256, with a
 // grey ramp as its colour table.
 std::vector<uint8_t> RampBitmap(int width, int height);
