@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -179,12 +180,15 @@ private:
             EnableBuy();
             return;  // nothing selected: nothing to pay for
         }
-        if (!SpendMoney(record->price)) {
+        // Service objects are paid for but never owned. An owned count at its
+        // ceiling could not grow: that purchase is refused like one the money
+        // does not cover, so nothing is paid for nothing.
+        const bool owned = ObjectAttrContains(object, 'Z') == 0;
+        if ((owned && CurrentPetState().ownedItems[object] == INT32_MAX) || !SpendMoney(record->price)) {
             PlayRefusalSound();
         } else {
             SetMoneyField();
-            // Service objects are paid for but never owned.
-            if (ObjectAttrContains(object, 'Z') == 0) {
+            if (owned) {
                 AddOwnedObject(object);
             }
             if (OpenPanelUnit(kShopPanel) != this) {

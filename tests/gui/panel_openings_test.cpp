@@ -3,6 +3,8 @@
 // picture or palette behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "base/handles.h"
@@ -63,35 +65,46 @@ TEST_F(PanelOpenings, DefaultPositionsAndClientSizes)
 TEST_F(PanelOpenings, PanelsThatMoveAgainUseAStoredPositionOutsideTheWorkAreaUntilTheDisplayChanges)
 {
     const AreaSize area = WorkAreaSize();
+    const PanelId panels[] = {kCreditsPanel, kLuminaryPanel, kShopPanel, kInfoPanel, kUsePanel, kPhotoPanel};
+    // Only the Shop, Credits and partner panel move again unclamped, and only
+    // to a place where some screen still shows part of them.
     struct {
-        PanelId panel;
-        bool usedAsStored;
-    } const cases[] = {
-        {kCreditsPanel, true},
-        {kLuminaryPanel, true},
-        {kShopPanel, true},
-        {kInfoPanel, false},  // clamped already at opening
-        {kUsePanel, false},
-        {kPhotoPanel, false},
+        const char* name;
+        int32_t x;
+        int32_t y;
+        bool partlyOnScreen;
+    } const positions[] = {
+        {"partly beyond the right and top edges", area.width - 40, -30, true},
+        {"partly beyond the left and bottom edges", -100, area.height - 20, true},
+        {"wholly right of every screen", 2000, -30, false},
+        {"at the far ends of the coordinate range", 32767, -32768, false},
+        {"at the far ends of the 32-bit range", INT32_MAX, INT32_MIN, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(kPanels[c.panel].caption);
-        const std::string name = kPanels[c.panel].positionName;
-        SetDword("DialogPositions", ("x" + name).c_str(), 2000);
-        SetDword("DialogPositions", ("y" + name).c_str(), static_cast<uint32_t>(-30));
-        HWND panel = Open(c.panel);
-        ASSERT_NE(panel, nullptr);
-        RECT rect = OuterRect(panel);
-        const int32_t w = rect.right - rect.left;
-        EXPECT_EQ(rect.left, c.usedAsStored ? 2000 : area.width - w);
-        EXPECT_EQ(rect.top, c.usedAsStored ? -30 : 0);
+    for (const auto& p : positions) {
+        for (PanelId id : panels) {
+            SCOPED_TRACE(std::string(kPanels[id].caption) + ", " + p.name);
+            const bool movesAgain = id == kCreditsPanel || id == kLuminaryPanel || id == kShopPanel;
+            const bool usedAsStored = movesAgain && p.partlyOnScreen;
+            const std::string name = kPanels[id].positionName;
+            SetDword("DialogPositions", ("x" + name).c_str(), static_cast<uint32_t>(p.x));
+            SetDword("DialogPositions", ("y" + name).c_str(), static_cast<uint32_t>(p.y));
+            HWND panel = Open(id);
+            ASSERT_NE(panel, nullptr);
+            RECT rect = OuterRect(panel);
+            const int32_t w = rect.right - rect.left;
+            const int32_t h = rect.bottom - rect.top;
+            const int32_t clampedX = std::min(std::max(p.x, 0), area.width - w);
+            const int32_t clampedY = std::min(std::max(p.y, 0), area.height - h);
+            EXPECT_EQ(rect.left, usedAsStored ? p.x : clampedX);
+            EXPECT_EQ(rect.top, usedAsStored ? p.y : clampedY);
 
-        ::SendMessageA(panel, WM_DISPLAYCHANGE, 24, MAKELPARAM(area.width, area.height));
-        rect = OuterRect(panel);
-        EXPECT_EQ(rect.left, area.width - w);
-        EXPECT_EQ(rect.top, 0);
-        Close(c.panel);
-        EXPECT_EQ(static_cast<int32_t>(Dword("DialogPositions", ("x" + name).c_str())), area.width - w);
+            ::SendMessageA(panel, WM_DISPLAYCHANGE, 24, MAKELPARAM(area.width, area.height));
+            rect = OuterRect(panel);
+            EXPECT_EQ(rect.left, clampedX);
+            EXPECT_EQ(rect.top, clampedY);
+            Close(id);
+            EXPECT_EQ(static_cast<int32_t>(Dword("DialogPositions", ("x" + name).c_str())), clampedX);
+        }
     }
 }
 

@@ -227,13 +227,37 @@ TEST_F(ShopPanel, AnEmptyCatalogueOrNoSelectionReadsNoRecordAndBuysNothing)
     EXPECT_TRUE(heard_.empty());
 }
 
-TEST_F(ShopPanel, OwnedCountStopsAtTheLargestSignedNumber)
+TEST_F(ShopPanel, AtTheCountCeilingBuyIsRefusedAndTakesNoMoney)
 {
-    LoadCatalogue({Object("Free", 0)});
-    StoreOwnedCounts({{0, 2147483647}});
-    ASSERT_NE(Open(kShopPanel), nullptr);
+    LoadCatalogue({Object("Free", 0), Object("Kite", 60), Object("Vet visit", 10, "Z")});
+    StoreOwnedCounts({{0, 2147483647}, {1, 2147483647}, {2, 2147483647}});
+    SetMoney(200);
+    HWND panel = Open(kShopPanel);
+    ASSERT_NE(panel, nullptr);
+    for (int index : {0, 1}) {
+        Select(index);
+        SendBuy();
+        SendBuy();
+        EXPECT_EQ(CurrentPetState().ownedItems[index], 2147483647) << index;
+    }
+    EXPECT_EQ(CurrentPetState().money, 200u);
+    EXPECT_EQ(FieldText(panel, IDC_SHOP_MONEY), "200");
+    EXPECT_TRUE(heard_.empty());
+
+    // A service object is never owned, so no count can stop its purchase.
+    Select(2);
     SendBuy();
-    EXPECT_EQ(CurrentPetState().ownedItems[0], 2147483647);
+    EXPECT_EQ(CurrentPetState().money, 190u);
+
+    // One below the ceiling still buys, and reaches it.
+    Close(kShopPanel);
+    StoreOwnedCounts({{1, 2147483646}});
+    SetMoney(190);
+    ASSERT_NE(Open(kShopPanel), nullptr);
+    Select(1);
+    SendBuy();
+    EXPECT_EQ(CurrentPetState().ownedItems[1], 2147483647);
+    EXPECT_EQ(CurrentPetState().money, 130u);
 }
 
 TEST_F(ShopPanel, RefusalSoundPathIsRootPlusSoundsAndNeverCut)

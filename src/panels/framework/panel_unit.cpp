@@ -1,5 +1,8 @@
 #include "panels/framework/panel_unit.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "settings/settings_store.h"
 
 namespace care {
@@ -11,6 +14,22 @@ void MoveKeepingSize(HWND window, int32_t x, int32_t y)
     RECT rect{};
     ::GetWindowRect(window, &rect);
     ::MoveWindow(window, x, y, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+}
+
+// Whether some monitor shows any part of a window of this size at (x, y).
+// Edges are computed in 64 bits and kept within a range no screen reaches,
+// so a corner near the end of the 32-bit range cannot wrap onto a screen.
+bool AnyScreenShows(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    static constexpr int64_t kBeyondEveryScreen = int64_t{1} << 30;
+    const auto edge = [](int64_t value) {
+        return static_cast<LONG>(std::clamp(value, -kBeyondEveryScreen, kBeyondEveryScreen));
+    };
+    const RECT rect{edge(x), edge(y), edge(int64_t{x} + width), edge(int64_t{y} + height)};
+    if (rect.left >= rect.right || rect.top >= rect.bottom) {
+        return false;
+    }
+    return ::MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) != nullptr;
 }
 
 }  // namespace
@@ -33,15 +52,25 @@ void PanelUnit::Place()
         return;
     }
     // The second reading is not clamped: a stored position outside the work
-    // area is used as stored until the next display change.
+    // area is used as stored until the next display change, which is what
+    // lets these panels stay on a second screen. A position that no screen
+    // shows any part of (a screen since removed, an imported position) keeps
+    // the clamped place instead, or the user could neither reach nor close it.
+    RECT rect{};
+    ::GetWindowRect(window_, &rect);
+    const int32_t width = rect.right - rect.left;
+    const int32_t height = rect.bottom - rect.top;
+    int32_t x = x_;
+    int32_t y = y_;
     if (definition.repeatedMove == RepeatedMove::kDefaultThenStored) {
-        RECT rect{};
-        ::GetWindowRect(window_, &rect);
-        DefaultPanelPosition(definition.defaultPosition, WorkAreaSize(), rect.right - rect.left,
-                             rect.bottom - rect.top, &x_, &y_);
+        DefaultPanelPosition(definition.defaultPosition, WorkAreaSize(), width, height, &x, &y);
     }
-    ReadPanelPosition(definition.positionName, &x_, &y_);
-    MoveKeepingSize(window_, x_, y_);
+    ReadPanelPosition(definition.positionName, &x, &y);
+    if (AnyScreenShows(x, y, width, height)) {
+        x_ = x;
+        y_ = y;
+        MoveKeepingSize(window_, x_, y_);
+    }
 }
 
 void PanelUnit::AdoptPalette(HBITMAP source)
