@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "common/wide_text.h"
 #include "panels/framework/panel_table.h"
 #include "settings/settings_store.h"
 
@@ -87,17 +88,14 @@ std::string UnknownKey(const Json& object, const char* const (&names)[N])
     return "";
 }
 
-// Quoted for a message: cut, with control characters escaped.
-std::string Quoted(const std::string& text)
+// A key of the file, quoted for a message as names are shown.
+std::string Quoted(const std::string& utf8)
 {
-    std::string quoted = "\"";
-    for (size_t n = 0; n < text.size() && n < 40; ++n) {
-        const unsigned char c = static_cast<unsigned char>(text[n]);
-        char escaped[8];
-        std::snprintf(escaped, sizeof(escaped), "\\x%02X", c);
-        quoted += c < 0x20 || c == 0x7F ? std::string(escaped) : std::string(1, static_cast<char>(c));
+    std::wstring wide;
+    if (!WidenText(utf8, CP_UTF8, wide)) {
+        wide.assign(utf8.begin(), utf8.end());
     }
-    return quoted + (text.size() > 40 ? "...\"" : "\"");
+    return "\"" + ShownName(wide) + "\"";
 }
 
 int NotABackup(std::string& why, const std::string& reason)
