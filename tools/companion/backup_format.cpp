@@ -37,7 +37,6 @@ const char* const kTopFields[] = {kKindField,     kVersionField,       kStatisti
 const char* const kRequiredFields[] = {kKindField, kVersionField, kStatisticsField, kMoneyField, kOwnedField};
 const char* const kOwnedEntryFields[] = {"object", "name", "count"};
 const char* const kPositionFields[] = {"x", "y"};
-const char* const kUserValues[] = {kUserNameValue, kUserCityValue, kUserCountryValue};
 
 std::string DescribeFileTime(uint64_t fileTime)
 {
@@ -153,7 +152,7 @@ int ReadUser(const Json& user, PetBackup& backup, std::string& why)
         return NotABackup(why, "\"user\" is not an object");
     }
     for (const auto& [name, value] : user.items()) {
-        const char* known = Known(name, kUserValues);
+        const char* known = Known(name, kBackupUserValues);
         if (known == nullptr || !value.is_string()) {
             return NotABackup(why, "\"user\" holds " + Quoted(name) + ", which is not a user detail text");
         }
@@ -248,6 +247,8 @@ bool LooksLikeUtf16(const std::string& text)
 }
 
 }  // namespace
+
+const char* const kBackupUserValues[3] = {kUserNameValue, kUserCityValue, kUserCountryValue};
 
 std::string FormatBackup(const PetBackup& backup)
 {

@@ -15,6 +15,9 @@ constexpr int kBackupStatCount = 8;
 // 16 bits.
 constexpr int32_t kLargestPanelCoordinate = 32767;
 
+// The user details a backup carries, by their registry value names.
+extern const char* const kBackupUserValues[3];
+
 struct BackupObject {
     int32_t object;
     std::string name;  // UTF-8

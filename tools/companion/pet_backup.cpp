@@ -24,8 +24,6 @@ namespace care {
 
 namespace {
 
-const char* const kUserValues[] = {kUserNameValue, kUserCityValue, kUserCountryValue};
-
 int Fail(const std::string& message) { return Complain(kExitFailure, message); }
 
 void Warn(const std::string& message)
@@ -152,7 +150,7 @@ void ExportStartDate(HKEY root, PetBackup& backup)
 void ExportUser(HKEY root, PetBackup& backup)
 {
     RegKey details = OpenRootSubkey(root, kUserDetailsSubkey, KEY_QUERY_VALUE);
-    for (const char* name : kUserValues) {
+    for (const char* name : kBackupUserValues) {
         std::wstring text;
         std::string utf8;
         if (!details || !ReadWideText(details.Get(), name, text)) {
