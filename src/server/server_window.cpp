@@ -1,7 +1,5 @@
 #include "server/server_window.h"
 
-#include <string>
-
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
@@ -12,6 +10,7 @@
 #include "settings/settings_store.h"
 #include "transport/request_messages.h"
 #include "transport/server_exit_codes.h"
+#include "transport/server_mutex.h"
 
 namespace care {
 
@@ -159,21 +158,6 @@ bool RegisterServerClass(HINSTANCE instance)
     return ::RegisterClassA(&windowClass) != 0;
 }
 
-// One server per user and root key: the name carries the root's path, and
-// the Local namespace is the user's session. Held until the process ends.
-KernelHandle ClaimServerMutex()
-{
-    std::string name = "Local\\CareDepotServer:";
-    for (const char* c = SettingsRootPath(); *c != '\0'; ++c) {
-        name.push_back(*c == '\\' ? '/' : *c);  // a backslash would name a namespace
-    }
-    KernelHandle mutex(::CreateMutexA(nullptr, TRUE, name.c_str()));
-    if (!mutex || ::GetLastError() == ERROR_ALREADY_EXISTS) {
-        return {};
-    }
-    return mutex;
-}
-
 int RunMessageLoop()
 {
     MSG message;
@@ -187,7 +171,7 @@ int RunMessageLoop()
 
 int RunServer(HINSTANCE instance, int showCommand)
 {
-    const KernelHandle oneServer = ClaimServerMutex();
+    const KernelHandle oneServer = ClaimServerMutex(SettingsRootPath());
     if (!oneServer) {
         return kExitAlreadyRunning;
     }

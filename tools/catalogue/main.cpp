@@ -14,7 +14,7 @@
 
 #include "catalogue/catalogue_faults.h"
 #include "catalogue/catalogue_source.h"
-#include "catalogue/whole_file.h"
+#include "common/whole_file.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "base/handles.h"
 #include "catalogue/object_database.h"
+#include "common/wide_text.h"
 #include "companion/installer.h"
 #include "companion/pet_backup.h"
 #include "companion/server_link.h"
@@ -23,6 +24,7 @@
 #include "transport/request_blocks.h"
 #include "transport/request_messages.h"
 #include "settings/settings_store.h"
+#include "transport/server_mutex.h"
 
 namespace {
 
@@ -459,6 +461,12 @@ int StartServer(const Arguments& args)
                                           care::FormatWindow(running) + ", process " +
                                           std::to_string(WindowProcess(running)) + ")");
     }
+    // Held with no server window: an import is writing the pet, or a server
+    // is starting; a server started now would only exit with code 8.
+    if (care::ServerMutexHeld(care::SettingsRootPath())) {
+        return Complain(kExitFailure, "cannot start the server: an import is running (or another server is "
+                                      "starting) and holds its lock; try again when it has finished");
+    }
     const std::string program = args.exe.empty() ? ProgramFolder() + kServerProgram : args.exe;
     std::string commandLine = "\"" + program + "\"";
     STARTUPINFOA startup{};
@@ -544,9 +552,10 @@ int Install(const Arguments& args) { return care::InstallPet(args.install); }
 
 int Uninstall(const Arguments& args) { return care::UninstallPet(args.install.directory, args.install.key); }
 
-int Export(const Arguments& args) { return care::ExportPet(args.backupFile); }
+// The file by its wide name: a folder outside the ANSI code page works too.
+int Export(const Arguments& args) { return care::ExportPet(care::WideArgument(args.backupFile)); }
 
-int Import(const Arguments& args) { return care::ImportPet(args.backupFile); }
+int Import(const Arguments& args) { return care::ImportPet(care::WideArgument(args.backupFile)); }
 
 void DefineBackupFile(CLI::App& sub, Arguments& args)
 {
@@ -664,8 +673,29 @@ int RunCompanion(int argc, char** argv)
 
 }  // namespace
 
+#ifdef CARE_COMPANION_UNDER_TEST
+// The tests' build reads and writes the registry root that
+// CARE_DEPOT_TEST_ROOT names, as the server's test build does, so that no
+// test touches a real pet. The shipped program has no such switch.
+bool RedirectForTests()
+{
+    char root[260];
+    const DWORD length = ::GetEnvironmentVariableA("CARE_DEPOT_TEST_ROOT", root, sizeof(root));
+    if (length == 0 || length >= sizeof(root)) {
+        return false;
+    }
+    care::RedirectSettingsRootForTests(root);
+    return true;
+}
+#endif
+
 int main(int argc, char** argv)
 {
+#ifdef CARE_COMPANION_UNDER_TEST
+    if (!RedirectForTests()) {
+        return Complain(kExitFailure, "CARE_DEPOT_TEST_ROOT is not set");
+    }
+#endif
     try {
         const int code = RunCompanion(argc, argv);
         std::cout.flush();

@@ -7,14 +7,17 @@
 
 namespace care {
 
-// Statistics, money, owned counts (with the objects' display names), start
-// date, user details and panel positions, as stored. A value the registry
-// does not hold is left out of the file.
-int ExportPet(const std::string& file);
+// Statistics, money and owned counts exactly as the server would load them
+// (with the objects' display names: refused without a catalogue), and the
+// start date, user details and panel positions as stored. Replaces the file
+// atomically: a failed export keeps the previous backup.
+int ExportPet(const std::wstring& file);
 
-// Writes back what the file holds. Refuses, writing nothing, while a server
-// runs, when the file is not a pet backup, or when it names an object that the
-// installed catalogue does not have under the same name.
-int ImportPet(const std::string& file);
+// Writes back what the file holds, holding the server's single-instance mutex
+// throughout so that no server can start in between. Refuses, writing
+// nothing, while a server runs, when the file is not a pet backup, or when it
+// names an object that the installed catalogue does not have under the same
+// name.
+int ImportPet(const std::wstring& file);
 
 }  // namespace care

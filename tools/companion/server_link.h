@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/system_error.h"
 #include "transport/request_messages.h"
 
 namespace care {
@@ -27,8 +28,6 @@ constexpr UINT kRequestTimeoutMs = 10000;
 
 // Prints "companion: message" on stderr and returns exitCode.
 int Complain(int exitCode, const std::string& message);
-// The system's text for an error code, without its trailing full stop.
-std::string DescribeError(DWORD code);
 
 // The server's window, or nullptr when none is running.
 HWND LocateServer();

@@ -26,7 +26,7 @@ const StartFailure kStartFailures[] = {
                                 "longer"},
     {kExitCatalogueUnreadable, "the catalogue file is missing or cannot be read"},
     {kExitCatalogueMalformed, "the catalogue file is not a well-formed catalogue"},
-    {kExitAlreadyRunning, "another server is already running for this user"},
+    {kExitAlreadyRunning, "another server is already running for this user, or an import is running"},
 };
 
 // The faults of the installed catalogue file, one line each.

@@ -1,0 +1,558 @@
+// The companion's export and import as processes (its test build, on this
+// test's scratch registry root), checked against the real registry and
+// against what the server's own loader reads from it.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/handles.h"
+#include "catalogue/object_database.h"
+#include "panels/framework/panel_table.h"
+#include "scratch_registry.h"
+#include "server_process.h"
+#include "settings/settings_store.h"
+#include "state/pet_state.h"
+#include "transport/server_exit_codes.h"
+#include "transport/server_mutex.h"
+
+namespace care::test {
+namespace {
+
+constexpr int kCatalogueSize = 70;  // takes in object 68, which a new owner holds
+constexpr DWORD kProcessTimeoutMs = 60000;
+const char* const kUserNames[] = {"Name", "City", "Country"};
+
+std::wstring Widen(const std::string& text, UINT codePage = CP_ACP)
+{
+    std::wstring wide(text.size() + 1, L'\0');
+    const int length = ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                             static_cast<int>(wide.size()));
+    wide.resize(static_cast<size_t>(length));
+    return wide;
+}
+
+std::vector<uint8_t> Ints(const std::vector<int32_t>& values)
+{
+    std::vector<uint8_t> bytes(values.size() * sizeof(int32_t));
+    std::memcpy(bytes.data(), values.data(), bytes.size());
+    return bytes;
+}
+
+std::string ReadFileBytes(const std::wstring& path)
+{
+    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    std::string bytes;
+    char chunk[65536];
+    DWORD read = 0;
+    while (file && ::ReadFile(file.Get(), chunk, sizeof(chunk), &read, nullptr) && read > 0) {
+        bytes.append(chunk, read);
+    }
+    return bytes;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+}
+
+// Every value below a key, by the wide functions: "subkey\name" -> type and bytes.
+using RegistryDump = std::map<std::wstring, std::pair<DWORD, std::vector<uint8_t>>>;
+
+void DumpKey(HKEY key, const std::wstring& prefix, RegistryDump& dump)
+{
+    wchar_t name[512];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 512;
+        DWORD type = 0;
+        DWORD size = 0;
+        if (::RegEnumValueW(key, i, name, &length, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+            break;
+        }
+        std::vector<uint8_t> data(size);
+        ::RegQueryValueExW(key, name, nullptr, nullptr, data.data(), &size);
+        dump[prefix + name] = {type, data};
+    }
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 512;
+        if (::RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            break;
+        }
+        RegKey child;
+        if (::RegOpenKeyExW(key, name, 0, KEY_READ, child.Receive()) == ERROR_SUCCESS) {
+            DumpKey(child.Get(), prefix + name + L"\\", dump);
+        }
+    }
+}
+
+// What the server would start with: its own loader's result, and the stored
+// date, user details and panel positions.
+struct ServerView {
+    std::vector<int32_t> stats;
+    uint32_t money = 0;
+    std::vector<int32_t> owned;  // the catalogue's objects
+    std::vector<uint32_t> date;
+    std::vector<std::wstring> user;
+    std::vector<int32_t> positions;
+    bool operator==(const ServerView&) const = default;
+};
+
+class Backup : public ScratchRegistry {
+protected:
+    void SetUp() override
+    {
+        ScratchRegistry::SetUp();
+        ::SetEnvironmentVariableA("CARE_DEPOT_TEST_ROOT", root_.c_str());
+        Install();
+    }
+
+    // An installation of a 70-object catalogue, and a pet as the server
+    // leaves it.
+    void Install()
+    {
+        std::vector<FixtureObject> objects(kCatalogueSize);
+        for (int n = 0; n < kCatalogueSize; ++n) {
+            objects[static_cast<size_t>(n)].typeName = "Thing";
+            objects[static_cast<size_t>(n)].displayName = "Thing " + std::to_string(n);
+        }
+        objects[3].displayName = "Cr\xE8me";  // "Crème" in the code page
+        CreateRoot();
+        folder_.Write("objects.bin", BuildCatalogue(objects));
+        SetText("", "LocalRoot", folder_.Path());
+        SetText("", "DataBaseFile", "objects.bin");
+        for (int i = 0; i < 8; ++i) {
+            SetDword("Stats", kStatValueNames[i], 600 + static_cast<uint32_t>(i));
+        }
+        SetDword("", "Money", 650);
+        std::vector<int32_t> owned(kCatalogueSize, 0);
+        owned[68] = 1;
+        owned[3] = 5;
+        SetBinary("", "ownedItems", Ints(owned));
+        SetDword("Stats\\LastDate", "Low", 0x89ABCDEF);
+        SetDword("Stats\\LastDate", "High", 0x01D9ABCD);
+        SetText("UserDetails", "Name", "Demo Owner");
+        SetText("UserDetails", "City", "Cardiff");
+        SetText("UserDetails", "Country", "Wales");
+        SetDword("DialogPositions", "xStats", 12);
+        SetDword("DialogPositions", "yStats", 34);
+    }
+
+    void SetWideText(const std::string& subkey, const char* name, const std::wstring& text)
+    {
+        RegKey key;
+        ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, (root_ + "\\" + subkey).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                    nullptr, key.Receive(), nullptr),
+                  ERROR_SUCCESS);
+        const std::wstring wideName = Widen(name);
+        ::RegSetValueExW(key.Get(), wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                         static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    }
+
+    RegistryDump Dump()
+    {
+        RegistryDump dump;
+        RegKey root;
+        if (::RegOpenKeyExA(HKEY_CURRENT_USER, root_.c_str(), 0, KEY_READ, root.Receive()) == ERROR_SUCCESS) {
+            DumpKey(root.Get(), L"", dump);
+        }
+        return dump;
+    }
+
+    ServerView View()
+    {
+        ServerView view;
+        ResetPetStateForTests();
+        LoadPetState();
+        const PetState& pet = CurrentPetState();
+        view.stats.assign(pet.stats, pet.stats + kPetStatCount);
+        view.money = pet.money;
+        view.owned.assign(pet.ownedItems, pet.ownedItems + kCatalogueSize);
+        std::vector<uint8_t> low;
+        std::vector<uint8_t> high;
+        if (ReadRaw("Stats\\LastDate", "Low", &low) && ReadRaw("Stats\\LastDate", "High", &high)) {
+            view.date = {Dword("Stats\\LastDate", "Low"), Dword("Stats\\LastDate", "High")};
+        }
+        const RegistryDump dump = Dump();
+        for (const char* name : kUserNames) {
+            const auto found = dump.find(L"UserDetails\\" + Widen(name));
+            view.user.push_back(found == dump.end() ? L"(none)"
+                                                    : std::wstring(reinterpret_cast<const wchar_t*>(
+                                                          found->second.second.data())));
+        }
+        for (const PanelDefinition& panel : kPanels) {
+            int32_t x = INT_MIN;
+            int32_t y = INT_MIN;
+            ReadPanelPosition(panel.positionName, &x, &y);
+            view.positions.push_back(x);
+            view.positions.push_back(y);
+        }
+        return view;
+    }
+
+    // Everything the pet's backup covers, gone: import must bring it back.
+    void ForgetPet()
+    {
+        DeleteKey("Stats");
+        DeleteKey("UserDetails");
+        DeleteKey("DialogPositions");
+        DeleteValue("", "Money");
+        DeleteValue("", "ownedItems");
+    }
+
+    // Runs the companion's test build with these arguments; its exit code,
+    // with stdout and stderr together in output.
+    DWORD Companion(const std::wstring& arguments, std::string* output = nullptr)
+    {
+        PROCESS_INFORMATION started{};
+        const std::wstring log = Start(arguments, &started);
+        KernelHandle process(started.hProcess);
+        KernelHandle thread(started.hThread);
+        return Finish(process, log, output);
+    }
+
+    std::wstring Start(const std::wstring& arguments, PROCESS_INFORMATION* started, DWORD flags = 0)
+    {
+        const std::wstring log = Widen(folder_.Path()) + L"companion-" + std::to_wstring(++runs_) + L".txt";
+        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+        KernelHandle output(::CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                          CREATE_ALWAYS, 0, nullptr));
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output.Get();
+        startup.hStdError = output.Get();
+        std::wstring line = L"\"" + Widen(ExecutableFolder()) + L"CompanionUnderTest.exe\" " + arguments;
+        EXPECT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup,
+                                     started));
+        return log;
+    }
+
+    DWORD Finish(const KernelHandle& process, const std::wstring& log, std::string* output)
+    {
+        DWORD code = STILL_ACTIVE;
+        if (::WaitForSingleObject(process.Get(), kProcessTimeoutMs) != WAIT_OBJECT_0) {
+            ::TerminateProcess(process.Get(), 99);
+            ADD_FAILURE() << "the companion did not end within a minute";
+        }
+        ::GetExitCodeProcess(process.Get(), &code);
+        std::string text = ReadFileBytes(log);
+        std::erase(text, '\r');
+        if (output != nullptr) {
+            *output = text;
+        }
+        return code;
+    }
+
+    std::wstring File(const std::string& name) { return Widen(folder_.Path() + name); }
+
+    static std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+    ScratchFolder folder_;
+    int runs_ = 0;
+};
+
+// ---- What export writes, import takes back: the table of stored states.
+
+struct StoredState {
+    const char* name;
+    std::function<void()> store;
+    bool canonical;        // stored as import writes it: the registry comes back byte for byte
+    const char* warning;   // what export must warn of, or nullptr
+};
+
+TEST_F(Backup, EveryStateTheServerReadsComesBackAsTheServerReadsIt)
+{
+    const std::vector<StoredState> states = {
+        {"as the server leaves it", [] {}, true, nullptr},
+        {"edge values the server keeps",
+         [this] {
+             const int32_t stats[8] = {INT_MIN, -1, 0, 1000, 1500, INT_MAX, 500, 7};
+             for (int i = 0; i < 8; ++i) {
+                 SetDword("Stats", kStatValueNames[i], static_cast<uint32_t>(stats[i]));
+             }
+             SetDword("", "Money", 0xFFFFFFFF);
+             std::vector<int32_t> owned(kCatalogueSize, 0);
+             owned[0] = INT_MAX;
+             owned[3] = -3;
+             owned[69] = 1;
+             SetBinary("", "ownedItems", Ints(owned));
+             SetDword("Stats\\LastDate", "Low", 0);
+             SetDword("Stats\\LastDate", "High", 0);
+             SetDword("DialogPositions", "xShop", static_cast<uint32_t>(-32767));
+             SetDword("DialogPositions", "yShop", 32767);
+         },
+         true, nullptr},
+        {"no money and nothing owned",
+         [this] {
+             SetDword("", "Money", 0);
+             SetBinary("", "ownedItems", Ints(std::vector<int32_t>(kCatalogueSize, 0)));
+         },
+         true, nullptr},
+        {"ownedItems of 2004 bytes, read over its first 2000",
+         [this] {
+             std::vector<int32_t> owned(501, 0);
+             owned[2] = 9;
+             owned[100] = 4;  // beyond the catalogue: the server never shows it
+             owned[500] = 7;  // beyond what the server reads
+             SetBinary("", "ownedItems", Ints(owned));
+         },
+         false, "the installed catalogue does not hold"},
+        {"short and missing values, read over the server's defaults",
+         [this] {
+             SetBinary("", "ownedItems", Ints({2, 0}));  // object 68 keeps a new owner's 1
+             DeleteValue("", "Money");
+             DeleteValue("Stats", "Hunger");
+             SetBinary("Stats", "6", {0x34, 0x12});
+             DeleteValue("Stats\\LastDate", "High");
+         },
+         false, nullptr},
+        {"user details outside the code page",
+         [this] {
+             SetWideText("UserDetails", "Name", L"Zo\u00eb");
+             SetWideText("UserDetails", "City", L"\u0141\u00f3d\u017a");
+             SetWideText("UserDetails", "Country", L"\u65e5\u672c");
+         },
+         true, "cannot be represented in the system's ANSI code page"},
+        {"a user detail longer than the server reads",
+         [this] { SetText("UserDetails", "Name", std::string(150, 'n')); },
+         true, "longer than the server reads"},
+    };
+    for (const StoredState& state : states) {
+        SCOPED_TRACE(state.name);
+        DeleteKey("");
+        Install();
+        state.store();
+        const ServerView before = View();
+        const RegistryDump stored = Dump();
+        const std::wstring backup = File("pet.json");
+        std::string output;
+        ASSERT_EQ(Companion(L"export " + Quoted(backup), &output), 0u) << output;
+        if (state.warning != nullptr) {
+            EXPECT_NE(output.find(state.warning), std::string::npos) << output;
+        } else {
+            EXPECT_EQ(output.find("warning"), std::string::npos) << output;
+        }
+        ForgetPet();
+        ASSERT_EQ(Companion(L"import " + Quoted(backup), &output), 0u) << output;
+        EXPECT_EQ(View(), before);
+        if (state.canonical) {
+            EXPECT_EQ(Dump(), stored);
+        }
+    }
+}
+
+// ---- Refusals: each leaves the registry byte for byte as it was.
+
+TEST_F(Backup, ImportRefusesWhatItCannotTrustAndWritesNothing)
+{
+    const std::wstring good = File("good.json");
+    ASSERT_EQ(Companion(L"export " + Quoted(good)), 0u);
+    const std::string exported = ReadFileBytes(good);
+    const auto edited = [&exported](const std::string& from, const std::string& to) {
+        std::string text = exported;
+        const size_t at = text.find(from);
+        return at == std::string::npos ? std::string("(not found: ") + from + ")" : text.replace(at, from.size(), to);
+    };
+    const std::string stats = "\"statistics\": {";
+    const std::string money = "\"money\": 650";
+    const std::string panel = "\"x\": 12";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* words;
+    };
+    std::string utf16 = "\xFF\xFE";
+    for (char c : exported) {
+        utf16.push_back(c);
+        utf16.push_back('\0');
+    }
+    const std::vector<Case> cases = {
+        {"not JSON", "{\"kind\": \"Care Depot pet\", ", "is not valid JSON"},
+        {"a key twice", edited(money, money + ", \"money\": 1"), "the key \"money\" is given twice"},
+        {"a key twice inside", edited(stats, stats + "\"Health\": 1, "), "the key \"Health\" is given twice"},
+        {"a NUL byte", edited(money, money + " ") + std::string(1, '\0'), "it holds a NUL byte"},
+        {"UTF-16 with its mark", utf16, "is a UTF-16 text file"},
+        {"UTF-16 without", utf16.substr(2), "is a UTF-16 text file"},
+        {"an unknown field", edited(money, money + ", \"debts\": 3"), "a field \"debts\" that no backup has"},
+        {"no state", "{\"kind\": \"Care Depot pet\", \"version\": 1}", "it lacks \"statistics\""},
+        {"no money", edited(money + ",", ""), "it lacks \"money\""},
+        {"a statistic missing", edited("\"Health\": 600,", ""), "\"statistics\" lacks \"Health\""},
+        {"a statistic beyond 32 bits", edited("\"Health\": 600", "\"Health\": 2147483648"), "whole 32-bit number"},
+        {"a fraction", edited("\"Health\": 600", "\"Health\": 600.5"), "whole 32-bit number"},
+        {"money below 0", edited(money, "\"money\": -1"), "\"money\" is not a whole number"},
+        {"a start date in the future", edited("\"startDate\": ", "\"startDate\": 9" ), "lies in the future"},
+        {"a panel beyond the screen's range", edited(panel, "\"x\": 32768"), "not within -32767 to 32767"},
+        {"a panel below it", edited(panel, "\"x\": -32768"), "not within -32767 to 32767"},
+        {"an unknown panel field", edited(panel, panel + ", \"z\": 1"), "which is not a panel with x and y"},
+        {"an object of another name", edited("\"Cr\xC3\xA8me\"", "\"Creme\""), "does not exist in the installed"},
+        {"an object beyond the catalogue", edited("\"object\": 3", "\"object\": 70"), "does not exist in the installed"},
+    };
+    const RegistryDump stored = Dump();
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        const std::wstring path = File("bad.json");
+        WriteFileBytes(path, refused.text);
+        std::string output;
+        EXPECT_EQ(Companion(L"import " + Quoted(path), &output), 1u) << output;
+        EXPECT_NE(output.find(refused.words), std::string::npos) << output;
+        EXPECT_NE(output.find("nothing was imported"), std::string::npos) << output;
+        EXPECT_EQ(Dump(), stored);
+    }
+}
+
+TEST_F(Backup, NamesThatAreNoRegularFileAreRefusedAtOnceAndMessagesSayWhy)
+{
+    const std::wstring folder = Widen(folder_.Path());
+    const std::wstring longName = folder + std::wstring(120, L'a') + L".json";
+    struct Case {
+        const char* command;
+        std::wstring path;
+        std::vector<std::string> words;
+        std::vector<std::string> absent;
+    };
+    const std::vector<Case> cases = {
+        {"import", L"COM1", {"COM1 is a device, not a file"}, {}},
+        {"import", L"NUL", {"NUL is a device, not a file"}, {}},
+        {"import", folder + L"CON.json", {"is a device, not a file"}, {}},
+        {"export", L"COM1", {"COM1 is a device, not a file", "nothing was exported"}, {}},
+        {"import", folder.substr(0, folder.size() - 1), {"is a folder, not a file"}, {}},
+        {"export", folder.substr(0, folder.size() - 1), {"is a folder, not a file"}, {}},
+        // The system's own words and its error code; a long name cut at 80 characters.
+        {"import", longName, {"cannot open " + std::string(longName.begin(), longName.begin() + 80) + "...: ",
+                              "(error 2)"},
+         {std::string(longName.begin(), longName.begin() + 81)}},
+        {"import", folder + L"tab\there.json", {"tab\\x09here.json"}, {"tab\there"}},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.command + std::string(" ") + std::to_string(refused.path.size()));
+        std::string output;
+        EXPECT_EQ(Companion(Widen(refused.command) + L" " + Quoted(refused.path), &output), 1u) << output;
+        for (const std::string& words : refused.words) {
+            EXPECT_NE(output.find(words), std::string::npos) << output;
+        }
+        for (const std::string& words : refused.absent) {
+            EXPECT_EQ(output.find(words), std::string::npos) << output;
+        }
+    }
+}
+
+TEST_F(Backup, ExportRefusesWithoutACatalogueOrAPetAndKeepsThePreviousBackup)
+{
+    const std::wstring backup = File("pet.json");
+    WriteFileBytes(backup, "the previous backup");
+    std::string output;
+
+    SetText("", "DataBaseFile", "missing.bin");
+    EXPECT_EQ(Companion(L"export " + Quoted(backup), &output), 1u);
+    EXPECT_NE(output.find("cannot name the owned objects"), std::string::npos) << output;
+    SetText("", "DataBaseFile", "objects.bin");
+
+    DeleteKey("Stats");
+    EXPECT_EQ(Companion(L"export " + Quoted(backup), &output), 1u);
+    EXPECT_NE(output.find("no pet to export yet"), std::string::npos) << output;
+    EXPECT_FALSE(KeyExists("Stats")) << "export made a pet";
+    EXPECT_EQ(ReadFileBytes(backup), "the previous backup");
+}
+
+TEST_F(Backup, AFailedWriteKeepsThePreviousBackupByteForByte)
+{
+    const std::wstring backup = File("pet.json");
+    WriteFileBytes(backup, "the previous backup");
+    {
+        // Another program has it open and lets nobody replace it.
+        KernelHandle held(::CreateFileW(backup.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        std::string output;
+        EXPECT_EQ(Companion(L"export " + Quoted(backup), &output), 1u);
+        EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
+        EXPECT_NE(output.find("(error "), std::string::npos) << output;
+    }
+    EXPECT_EQ(ReadFileBytes(backup), "the previous backup");
+    WIN32_FIND_DATAW found;
+    int files = 0;
+    HANDLE search = ::FindFirstFileW((Widen(folder_.Path()) + L"*").c_str(), &found);
+    do {
+        files += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    EXPECT_EQ(files, 3) << "objects.bin, pet.json and the log; the temporary file is left behind";
+    std::string output;
+    EXPECT_EQ(Companion(L"export " + Quoted(backup), &output), 0u) << output;
+    EXPECT_NE(ReadFileBytes(backup).find("\"kind\": \"Care Depot pet\""), std::string::npos);
+}
+
+TEST_F(Backup, APathOutsideTheCodePageWorks)
+{
+    const std::wstring folder = Widen(folder_.Path()) + L"\u0141ukasz\\";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring backup = folder + L"pet \u65e5.json";
+    std::string output;
+    EXPECT_EQ(Companion(L"export " + Quoted(backup), &output), 0u) << output;
+    EXPECT_NE(output.find("\\u0141ukasz"), std::string::npos) << output;
+    SetDword("", "Money", 1);
+    EXPECT_EQ(Companion(L"import " + Quoted(backup), &output), 0u) << output;
+    EXPECT_EQ(Dword("", "Money"), 650u);
+    ::DeleteFileW(backup.c_str());
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+// ---- The server and the import exclude each other.
+
+TEST_F(Backup, AServerStartDuringAnImportIsRefusedAndTheImportStands)
+{
+    const std::wstring backup = File("pet.json");
+    ASSERT_EQ(Companion(L"export " + Quoted(backup)), 0u);
+    // A large file keeps the import busy for a while after it took the mutex.
+    std::string text = ReadFileBytes(backup);
+    text.insert(text.size() - 2, std::string(30 << 20, ' '));
+    WriteFileBytes(backup, text);
+    SetDword("", "Money", 1);
+    SetDword("Stats", "Health", 2);
+
+    PROCESS_INFORMATION started{};
+    const std::wstring log = Start(L"import " + Quoted(backup), &started);
+    KernelHandle import(started.hProcess);
+    KernelHandle thread(started.hThread);
+    // Frozen as soon as it holds the mutex (a handle of ours would keep the
+    // mutex alive by itself, so none is kept).
+    const ULONGLONG deadline = ::GetTickCount64() + kProcessTimeoutMs;
+    while (!ServerMutexHeld(root_.c_str()) && ::WaitForSingleObject(import.Get(), 0) == WAIT_TIMEOUT &&
+           ::GetTickCount64() < deadline) {
+    }
+    ::SuspendThread(thread.Get());
+    ASSERT_TRUE(ServerMutexHeld(root_.c_str())) << "the import ended before it could be caught holding the mutex";
+
+    ServerProcess server;
+    EXPECT_EQ(server.StartExpectingFailure(root_), static_cast<DWORD>(kExitAlreadyRunning));
+    std::string output;
+    EXPECT_EQ(Companion(L"start --exe \"" + Widen(ExecutableFolder()) + L"CareDepotUnderTest.exe\"", &output), 1u);
+    EXPECT_NE(output.find("an import is running"), std::string::npos) << output;
+
+    ::ResumeThread(thread.Get());
+    EXPECT_EQ(Finish(import, log, &output), 0u) << output;
+    EXPECT_EQ(Dword("", "Money"), 650u);
+    EXPECT_EQ(Dword("Stats", "Health"), 600u);
+
+    // With a server running, import refuses and export warns.
+    ServerProcess running;
+    ASSERT_TRUE(running.Start(root_));
+    EXPECT_EQ(Companion(L"import " + Quoted(backup), &output), 1u);
+    EXPECT_NE(output.find("a Care Depot server is running"), std::string::npos) << output;
+    EXPECT_EQ(Companion(L"export " + Quoted(File("running.json")), &output), 0u);
+    EXPECT_NE(output.find("the state saved within the last few seconds"), std::string::npos) << output;
+    running.Close();
+}
+
+}  // namespace
+}  // namespace care::test
