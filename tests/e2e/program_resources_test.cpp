@@ -37,30 +37,22 @@ public:
         : module_(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
     {
     }
-    ~ResourceFile()
-    {
-        if (module_ != nullptr) {
-            ::FreeLibrary(module_);
-        }
-    }
-    ResourceFile(const ResourceFile&) = delete;
-    ResourceFile& operator=(const ResourceFile&) = delete;
 
-    HMODULE Get() const { return module_; }
+    HMODULE Get() const { return module_.Get(); }
 
     // The resource's bytes, empty when it is missing.
     std::string Bytes(LPCSTR type, LPCSTR name) const
     {
-        HRSRC found = ::FindResourceA(module_, name, type);
+        HRSRC found = ::FindResourceA(Get(), name, type);
         if (found == nullptr) {
             return {};
         }
-        const void* data = ::LockResource(::LoadResource(module_, found));
-        return data == nullptr ? std::string{} : std::string(static_cast<const char*>(data), ::SizeofResource(module_, found));
+        const char* data = static_cast<const char*>(::LockResource(::LoadResource(Get(), found)));
+        return data == nullptr ? std::string{} : std::string(data, ::SizeofResource(Get(), found));
     }
 
 private:
-    HMODULE module_;
+    LoadedModule module_;
 };
 
 // --- version information ---------------------------------------------------
@@ -260,19 +252,18 @@ TEST(ProgramResources, MainIconHoldsEverySizeAndEachImageLoads)
             std::string image = file.Bytes(RT_ICON, MAKEINTRESOURCEA(entry.id));
             ASSERT_EQ(image.size(), entry.bytes);
             // Windows makes an icon of exactly that size from the image.
-            HICON icon = ::CreateIconFromResourceEx(reinterpret_cast<BYTE*>(image.data()),
-                                                    static_cast<DWORD>(image.size()), TRUE, 0x00030000, side, side,
-                                                    LR_DEFAULTCOLOR);
-            ASSERT_NE(icon, nullptr);
+            const IconHandle icon(::CreateIconFromResourceEx(reinterpret_cast<BYTE*>(image.data()),
+                                                             static_cast<DWORD>(image.size()), TRUE, 0x00030000, side,
+                                                             side, LR_DEFAULTCOLOR));
+            ASSERT_TRUE(icon.Valid());
             ICONINFO info{};
-            ASSERT_TRUE(::GetIconInfo(icon, &info));
-            BITMAP colour{};
-            ::GetObjectA(info.hbmColor, sizeof(colour), &colour);
-            EXPECT_EQ(colour.bmWidth, side);
-            EXPECT_EQ(colour.bmHeight, side);
-            ::DeleteObject(info.hbmColor);
-            ::DeleteObject(info.hbmMask);
-            ::DestroyIcon(icon);
+            ASSERT_TRUE(::GetIconInfo(icon.Get(), &info));
+            const BitmapHandle colour(info.hbmColor);
+            const BitmapHandle mask(info.hbmMask);
+            BITMAP bitmap{};
+            ::GetObjectA(colour.Get(), sizeof(bitmap), &bitmap);
+            EXPECT_EQ(bitmap.bmWidth, side);
+            EXPECT_EQ(bitmap.bmHeight, side);
         }
         EXPECT_EQ(found, sizes);
     }
