@@ -87,6 +87,22 @@ struct RegKeyTraits {
     static void Close(Handle h) { ::RegCloseKey(h); }
 };
 
+// A module loaded with LoadLibraryExA, for instance to read another
+// program's resources.
+struct ModuleTraits {
+    using Handle = HMODULE;
+    static Handle Empty() { return nullptr; }
+    static bool IsEmpty(Handle h) { return h == nullptr; }
+    static void Close(Handle h) { ::FreeLibrary(h); }
+};
+
+struct IconTraits {
+    using Handle = HICON;
+    static Handle Empty() { return nullptr; }
+    static bool IsEmpty(Handle h) { return h == nullptr; }
+    static void Close(Handle h) { ::DestroyIcon(h); }
+};
+
 struct MappedViewTraits {
     using Handle = void*;
     static Handle Empty() { return nullptr; }
@@ -123,6 +139,8 @@ struct MemoryDcTraits {
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using RegKey = UniqueHandle<RegKeyTraits>;
 using MappedView = UniqueHandle<MappedViewTraits>;
+using LoadedModule = UniqueHandle<ModuleTraits>;
+using IconHandle = UniqueHandle<IconTraits>;
 using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using PaletteHandle = UniqueHandle<GdiObjectTraits<HPALETTE>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs catalogue.exe as a user would: the demo source round-trips through
 the binary file, and check refuses each kind of malformed file, naming it.
-Usage: catalogue_tool_test.py EMULATOR TOOL SOURCE WORKDIR"""
+Usage: catalogue_tool_test.py EMULATOR TOOL SOURCE WORKDIR
+(EMULATOR is "" in a native Windows build)"""
 import os
 import shutil
 import struct
@@ -15,7 +16,7 @@ failures = []
 
 
 def run(*args):
-    result = subprocess.run([emulator, tool, *args], capture_output=True, text=True)
+    result = subprocess.run([emulator, tool, *args] if emulator else [tool, *args], capture_output=True, text=True)
     return result.returncode, result.stdout + result.stderr
 
 

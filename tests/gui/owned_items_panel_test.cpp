@@ -101,6 +101,18 @@ protected:
     }
 };
 
+// No border of its own: the background's white field frames the list.
+TEST_F(OwnedItemsPanel, ListHasExactlyItsOwnStyles)
+{
+    LoadCatalogue(Catalogue(1));
+    ASSERT_NE(Open(kUsePanel), nullptr);
+    // The list hides its scroll bar while every item fits, which clears WS_VSCROLL.
+    const DWORD style = static_cast<DWORD>(::GetWindowLongA(List(), GWL_STYLE)) & ~WS_VSCROLL;
+    EXPECT_EQ(style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_SORT |
+                                        LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT));
+    EXPECT_EQ(::GetWindowLongA(List(), GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0);
+}
+
 TEST_F(OwnedItemsPanel, ListsOwnedObjectsByNameIgnoringCase)
 {
     LoadCatalogue({Named("banana"), Named("unowned"), Named("cherry"), Named("Apple")});

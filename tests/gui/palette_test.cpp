@@ -99,7 +99,7 @@ protected:
     {
         PanelHarness::SetUp();
         if (!ScreenIsPaletteDevice()) {
-            GTEST_SKIP() << "the screen is not a palette device (run under an 8-bit display)";
+            GTEST_FAIL() << "the screen is not a palette device: these tests need an 8-bit display";
         }
     }
 };

@@ -62,6 +62,17 @@ protected:
     }
 };
 
+// No border of its own: the background's white field frames the list.
+TEST_F(ShopPanel, ListHasExactlyItsOwnStyles)
+{
+    LoadCatalogue({Object("apple", 5)});
+    ASSERT_NE(Open(kShopPanel), nullptr);
+    // The list hides its scroll bar while every item fits, which clears WS_VSCROLL.
+    const DWORD style = static_cast<DWORD>(::GetWindowLongA(List(), GWL_STYLE)) & ~WS_VSCROLL;
+    EXPECT_EQ(style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT));
+    EXPECT_EQ(::GetWindowLongA(List(), GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0);
+}
+
 TEST_F(ShopPanel, ListsTheCatalogueInOrderAndOpensOnObjectZero)
 {
     LoadCatalogue({Object("Cherry", 4294967295u), Object("apple", 5), Object("Banana", 7)});

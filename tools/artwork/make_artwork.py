@@ -5,6 +5,7 @@
     /usr/bin/python3 tools/artwork/make_artwork.py --check OUTDIR [--catalogue PATH]
 
 OUTDIR/bitmaps/<id>.bmp       every bitmap resource
+OUTDIR/care_depot.ico         the product's icon (16, 24, 32, 48 and 256 px)
 OUTDIR/demo/Images/<n>.bmp    one 60 x 60 picture per catalogue object
 OUTDIR/demo/Photos/<n>.bmp    the album's photos
 OUTDIR/demo/Sounds/187.wav    the shop's refusal sound
@@ -26,6 +27,7 @@ from functools import partial
 import bmp8
 import demo
 import panels as p
+import product_icon
 from colours import WHITE, build_palette, to_indexed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -130,6 +132,8 @@ def generate(outdir, catalogue_path):
         for rid, image in zip(ids, images):
             write_picture(os.path.join(bitmaps, "%d.bmp" % rid), image, palette)
 
+    product_icon.write(os.path.join(outdir, "care_depot.ico"))
+
     objects = load_catalogue(catalogue_path)
     images_dir = ensure_dir(os.path.join(outdir, "demo", "Images"))
     for n, obj in enumerate(objects):
@@ -139,7 +143,7 @@ def generate(outdir, catalogue_path):
         write_picture(os.path.join(photos_dir, "%d.bmp" % n), demo.photo(n, size))
     sounds_dir = ensure_dir(os.path.join(outdir, "demo", "Sounds"))
     demo.write_refusal_sound(os.path.join(sounds_dir, "187.wav"))
-    return len(RESOURCES) + len(objects) + len(PHOTO_SIZES) + 1
+    return len(RESOURCES) + 1 + len(objects) + len(PHOTO_SIZES) + 1
 
 
 # --- checking -------------------------------------------------------------
@@ -192,6 +196,10 @@ def check(outdir, catalogue_path):
     for rid, (page, (x, y, w, h)) in SEE_THROUGH.items():
         if rid in read and page in read and read[rid].pixels != read[page].crop(x, y, w, h):
             faults.add("%d.bmp" % rid, "differs from %d.bmp at %d,%d" % (page, x, y))
+
+    icon = os.path.join(outdir, "care_depot.ico")
+    for what in product_icon.check(icon):
+        faults.add(icon, what)
 
     objects = load_catalogue(catalogue_path)
     images_dir = os.path.join(outdir, "demo", "Images")

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "care_version.h"
 #include "catalogue/catalogue_faults.h"
 #include "catalogue/catalogue_source.h"
 #include "common/whole_file.h"
@@ -149,6 +150,7 @@ int RunCatalogueTool(int argc, char** argv)
     app.name("catalogue");
     app.footer(kFooter);
     app.require_subcommand(1);
+    app.set_version_flag("--version", CARE_VERSION);
     // CLI11 reads "/name" as an option on Windows; paths under Wine start so.
     app.allow_windows_style_options(false);
     std::string input;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/handles.h"
+#include "care_version.h"
 #include "catalogue/object_database.h"
 #include "common/wide_text.h"
 #include "companion/installer.h"
@@ -637,6 +638,7 @@ int RunCompanion(int argc, char** argv)
     app.name("companion");
     app.footer(kFooter);
     app.require_subcommand(1);
+    app.set_version_flag("--version", CARE_VERSION);
     // CLI11 reads "/name" as an option on Windows; paths under Wine start so.
     app.allow_windows_style_options(false);
     Arguments args;

@@ -1,0 +1,31 @@
+# What each program carries about itself: version information, an application
+# manifest and, for the programs a user sees, the product's icon. One
+# generated header holds the version for code and resources alike.
+set(CARE_PRODUCT_NAME "Care Depot")
+set(CARE_COMPANY_NAME "Tinker Marsh Works")
+set(CARE_COPYRIGHT "Copyright (C) 2026 Tinker Marsh Works")
+set(CARE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${PROJECT_SOURCE_DIR}/src/resources/care_version.h.in ${CARE_GENERATED_DIR}/care_version.h @ONLY)
+
+# care_program_info(target "what the program is" [ICON])
+function(care_program_info target description)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "ICON" "" "")
+  set(CARE_PROGRAM_NAME ${target})
+  set(CARE_PROGRAM_FILE ${target}.exe)
+  set(CARE_PROGRAM_DESCRIPTION "${description}")
+  set(CARE_PROGRAM_MANIFEST ${CARE_GENERATED_DIR}/${target}.manifest)
+  set(depends ${CARE_PROGRAM_MANIFEST})
+  set(CARE_PROGRAM_ICON "")
+  if(arg_ICON)
+    # Id 1, the lowest: the icon Explorer and the Start menu show for the program.
+    set(CARE_PROGRAM_ICON "1 ICON \"${CARE_ARTWORK_DIR}/care_depot.ico\"")
+    list(APPEND depends ${CARE_ARTWORK_DIR}/artwork.stamp)
+    add_dependencies(${target} artwork)
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/src/resources/program.manifest.in ${CARE_PROGRAM_MANIFEST} @ONLY)
+  set(rc ${CARE_GENERATED_DIR}/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/src/resources/program_info.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${depends}")
+  target_include_directories(${target} PRIVATE ${CARE_GENERATED_DIR})
+endfunction()
