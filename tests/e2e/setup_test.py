@@ -346,12 +346,28 @@ try:
     rc, out = wine(probe, "uninstall", r"C:\MyStuff", "--key", scratch, log="probe.log")
     expect(rc == 0 and tree(mine_unix) == before, f"uninstall did not leave exactly the owner's files ({rc}): {out}")
 
+    # ---- A failure after writing began removes what was written (here the page's
+    # folder cannot be made: a file has its name).
+    os.makedirs(os.path.dirname(os.path.dirname(page_unix)))
+    with open(os.path.dirname(page_unix), "w") as f:
+        f.write("in the way")
+    rc, out = install(r"C:\Fresh")
+    expect(rc == 2 and not os.path.exists(os.path.join(drive_c, "Fresh")) and installed_location() is None,
+           f"a failed install left something ({rc}): {out}")
+    shutil.rmtree(os.path.dirname(os.path.dirname(page_unix)))
+
     # ---- Folders the programs cannot use: refused with nothing written.
     for where in [r"C:\Pets\Łódź", r"C:\Pets\日本", "C:\\Pets\\" + "x" * 233]:
         rc, out = install(where)
         expect(rc == 4, f"Setup into {where[:20]}... ({len(where)} characters) did not refuse with 4 ({rc}): {out}")
         expect(not os.path.exists(os.path.join(drive_c, "Pets")) and installed_location() is None,
                f"the refused install into {where[:20]}... wrote something")
+
+    # The longest folder that fits: every server path within 259 characters.
+    for length, fits in [(240, True), (241, False)]:
+        rc, out = wine(probe, "install", "C:\\" + "y" * (length - 3), "--catalogue", catalogue, "--media", media,
+                       "--check", log="probe.log")
+        expect((rc == 0) == fits, f"a folder of {length} characters: check said {rc}: {out}")
 
     # ---- Over an earlier installation: the owner's added files survive install and uninstall.
     rc, out = install()

@@ -662,6 +662,11 @@ int UninstallPet(const UninstallOptions& options)
         }
         outcome = DeleteSettings(keyPath);
     }
+    if (!list.present && !IsFile(Join(root, kCatalogueFile))) {
+        // Neither listed nor an installation from before the list: nothing here is ours.
+        std::cout << "no installation in " << root << ": no file removed\n";
+        return outcome;
+    }
     if (!list.present) {
         for (const char* name : kUnlistedInstallation) {
             list.entries.push_back(*name == '\0' ? root + "\\" : Join(root, name));

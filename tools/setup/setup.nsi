@@ -195,10 +195,12 @@ Function StartServer
 FunctionEnd
 
 ; After a failure: what this run wrote goes again. An earlier installation in
-; the folder is left as it is.
+; the folder is left as it is. A failed `companion install` has removed what it
+; made itself, and left no list.
 Function .onInstFailed
   ${If} $LaidOut == 1
   ${AndIf} $Upgrading == 0
+  ${AndIf} ${FileExists} "$INSTDIR\install.log"
     !insertmacro Companion "$PLUGINSDIR\companion.exe" 'uninstall "$INSTDIR" --keep-settings --inside-only'
   ${EndIf}
 FunctionEnd
