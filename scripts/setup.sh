@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   nsis
   wine wine64
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool
   googletest nlohmann-json3-dev libcli11-dev
   imagemagick python3 python3-pil fonts-dejavu-core
   clang libclang-rt-14-dev

@@ -2,7 +2,7 @@
 """Runs Setup.exe, the Start-menu entries, the uninstaller and the companion's
 export and import as a user would, in a Wine prefix of their own (made fresh
 here), so the product's own registry key and C:\\Cuddlebug are real and
-nobody else's. Usage: setup_test.py EMULATOR SETUP_EXE CATALOGUE MEDIA WORKDIR"""
+nobody else's. Usage: setup_test.py EMULATOR SETUP_EXE CATALOGUE MEDIA WORKDIR VERSION"""
 import json
 import os
 import shutil
@@ -13,6 +13,7 @@ import time
 
 emulator = sys.argv[1]
 setup_exe, catalogue, media, work = map(os.path.abspath, sys.argv[2:6])
+version = sys.argv[6]
 prefix = os.path.join(work, "prefix")
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
@@ -27,6 +28,10 @@ apps_key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\CareDepot"
 folder = r"C:\Pets\CareDepot"
 folder_unix = os.path.join(drive_c, "Pets", "CareDepot")
 page_unix = os.path.join(drive_c, "Cuddlebug", "ScoreBoard", "Index.html")
+program_files = ["CareDepot.exe", "companion.exe", "catalogue.exe", "Index.html", "Uninstall.exe"]
+# The Start-menu entries of the panels: caption, and the panel's name for the companion.
+panel_entries = [("Statistics", "stats"), ("Shop", "shop"), ("Owned Items", "use"), ("Info Book", "info"),
+                 ("Photo Album", "photo"), ("Credits", "credits")]
 failures = []
 
 
@@ -46,8 +51,17 @@ def wine(*args, log="wine.log"):
         return rc, f.read().replace("\r", "")
 
 
-def companion(*args):
-    return wine(os.path.join(folder_unix, "companion.exe"), *args, log="companion.log")
+def companion(*args, where=folder):
+    return wine(os.path.join(unix_path(where), "companion.exe"), *args, log="companion.log")
+
+
+def export_money(where=folder):
+    path = os.path.join(work, "money.json")
+    rc, out = companion("export", "Z:" + path.replace("/", "\\"), where=where)
+    if rc != 0:
+        return None
+    with open(path) as f:
+        return json.load(f).get("money")
 
 
 def export_key(key, name):
@@ -89,7 +103,7 @@ def read_shortcut(path):
             # Wine counts the terminating zero too.
             texts[name] = data[at + 2:at + 2 + size].decode("utf-16-le" if wide else "latin-1").rstrip("\0")
             at += 2 + size
-    return target, texts.get("args", "")
+    return target, texts.get("args", ""), texts.get("icon", "")
 
 
 def start_menu():
@@ -103,7 +117,7 @@ def start_menu():
 
 
 def run_shortcut(name):
-    target, args = read_shortcut(os.path.join(start_menu(), name))
+    target, args, _ = read_shortcut(os.path.join(start_menu(), name))
     return wine(target, *args.split(), log="shortcut.log")
 
 
@@ -116,16 +130,59 @@ def wait_for(condition):
     return False
 
 
-def uninstall():
+def unix_path(windows):
+    return os.path.join(drive_c, *windows[3:].split("\\"))
+
+
+def uninstall(where=folder, copy=None):
     # A copy run with _?= does the work itself instead of handing it to a
     # copy in the temporary folder, so the test can wait for it to end.
-    copy = os.path.join(work, "Uninstall.exe")
-    shutil.copy(os.path.join(folder_unix, "Uninstall.exe"), copy)
-    return wine(copy, "/S", "_?=" + folder, log="uninstall.log")
+    if copy is None:
+        copy = os.path.join(work, "Uninstall.exe")
+        shutil.copy(os.path.join(unix_path(where), "Uninstall.exe"), copy)
+    return wine(copy, "/S", "_?=" + where, log="uninstall.log")
 
 
-def install():
-    return wine(setup_exe, "/S", "/D=" + folder, log="setup.log")
+def install(where=folder):
+    return wine(setup_exe, "/S", "/D=" + where, log="setup.log")
+
+
+def tree(path):
+    """Every file below path with its bytes, and every folder."""
+    found = {}
+    for top, folders, files in os.walk(path):
+        for name in folders:
+            found[os.path.relpath(os.path.join(top, name), path) + "/"] = None
+        for name in files:
+            with open(os.path.join(top, name), "rb") as f:
+                found[os.path.relpath(os.path.join(top, name), path)] = f.read()
+    return found
+
+
+def user_files(where):
+    """The owner's own files in a folder, some named as the demo's pictures and photos are."""
+    files = {"Photos/family.bmp": b"family", "Photos/0.bmp": b"my own photo 0", "Photos/holiday.jpg": b"holiday",
+             "Images/7.bmp": b"my own picture 7", "Sounds/song.mp3": b"song", "notes.txt": b"notes"}
+    for name, data in files.items():
+        os.makedirs(os.path.dirname(os.path.join(where, name)), exist_ok=True)
+        with open(os.path.join(where, name), "wb") as f:
+            f.write(data)
+    return files
+
+
+def installed_location():
+    rc, out = wine("reg", "query", apps_key, "/v", "InstallLocation")
+    return out.split("REG_SZ", 1)[1].strip() if rc == 0 and "REG_SZ" in out else None
+
+
+def open_windows():
+    """The names of the windows on the X screen (a panel's is its caption)."""
+    return subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+
+
+def server_process():
+    rc, out = companion("status")
+    return out.split("process: ", 1)[1].split()[0] if rc == 0 and "process: " in out else None
 
 
 try:
@@ -141,6 +198,7 @@ try:
                  "Data/catalogue.bin", "Images/68.bmp", "Photos/0.bmp", "Sounds/187.wav"]:
         expect(os.path.isfile(os.path.join(folder_unix, name)), f"Setup did not install {name}")
     expect(os.path.isdir(os.path.dirname(page_unix)), "Setup did not create C:\\Cuddlebug\\ScoreBoard")
+    expect(not os.path.exists(os.path.join(folder_unix, "ScoreBoard")), "a ScoreBoard folder the server never uses")
     # The settings are exactly those that `companion install` writes.
     scratch = r"Software\Care Setup Test"
     rc, out = companion("install", folder, "--key", scratch, "--catalogue", catalogue, "--media", media)
@@ -153,15 +211,32 @@ try:
            "Setup's settings differ from those of companion install")
     wine("reg", "delete", "HKCU\\" + scratch, "/f")
     rc, out = wine("reg", "query", apps_key)
-    for value in ["DisplayName    REG_SZ    Care Depot", "DisplayVersion", "Publisher    REG_SZ    Tinker Marsh Works",
-                  "UninstallString", "Uninstall.exe"]:
+    for value in ["DisplayName    REG_SZ    Care Depot", "DisplayVersion    REG_SZ    " + version,
+                  "Publisher    REG_SZ    Tinker Marsh Works", "UninstallString", "Uninstall.exe",
+                  "DisplayIcon    REG_SZ    " + folder + "\\CareDepot.exe,0"]:
         expect(value in out, f"the Apps entry lacks {value}: {out}")
+    with open(setup_exe, "rb") as f:
+        image = f.read()
+    for name, value in [("ProductName", "Care Depot"), ("ProductVersion", version), ("FileVersion", version)]:
+        expect((name + "\0\0" + value).encode("utf-16-le") in image or
+               (name + "\0" + value).encode("utf-16-le") in image, f"Setup.exe's version information lacks {name}")
     menu = start_menu()
-    for name in ["Care Depot.lnk", "Statistics.lnk", "Uninstall Care Depot.lnk"]:
-        expect(menu and os.path.isfile(os.path.join(menu, name)), f"no Start-menu entry {name}")
+    for name in ["Start Care Depot", "Uninstall Care Depot"] + [caption for caption, _ in panel_entries]:
+        path = menu and os.path.join(menu, name + ".lnk")
+        if expect(path and os.path.isfile(path), f"no Start-menu entry {name}") and name != "Uninstall Care Depot":
+            icon = read_shortcut(path)[2]
+            expect(icon.lower() == (folder + "\\CareDepot.exe").lower(), f"the entry {name} has the icon {icon}")
+
+    # ---- Each panel's entry opens its panel from a stopped server.
+    for caption, _ in panel_entries:
+        companion("quit")
+        rc, out = run_shortcut(caption + ".lnk")
+        expect(rc == 0, f"the {caption} entry failed with a stopped server ({rc}): {out}")
+        expect(wait_for(lambda: f'"{caption}": (' in open_windows()), f"the {caption} entry opened no {caption} panel")
+    companion("quit")
 
     # ---- The Start-menu entry starts the server; the Statistics entry opens its panel.
-    rc, out = run_shortcut("Care Depot.lnk")
+    rc, out = run_shortcut("Start Care Depot.lnk")
     expect(rc == 0 and "server started" in out, f"the Start-menu entry did not start the server: {out}")
     rc, out = companion("days")
     expect(rc == 0 and "days: 0" in out, f"the started server did not answer: {out}")
@@ -205,7 +280,9 @@ try:
         "bad-json": ("{\"kind\": \"Care Depot pet\", ", "not valid JSON"),
         "wrong-kind": (json.dumps({"kind": "something else", "version": 1}), "not a pet backup"),
         "wrong-shape": (json.dumps(dict(exported, statistics={"Health": "high"})), "not a pet backup"),
-        "out-of-range": (json.dumps(dict(exported, statistics={"Health": 5000})), "not a pet backup"),
+        # Every statistic present, one beyond the 32 bits the server stores.
+        "out-of-range": (json.dumps(dict(exported, statistics=dict(exported["statistics"], Health=2 ** 31))),
+                         "not a pet backup"),
         "unknown-object": (json.dumps(dict(exported, owned=[{"object": 499, "name": "Nothing", "count": 1}])),
                            "does not exist in the installed catalogue"),
         "renamed-object": (json.dumps(dict(exported, owned=[{"object": 0, "name": "Not its name", "count": 1}])),
@@ -219,7 +296,7 @@ try:
         expect(rc != 0 and words in out, f"import of {name} did not refuse with '{words}' ({rc}): {out}")
         expect(export_key(pet_key, "after") == stored, f"the refused import of {name} changed the pet")
     # While a server runs: refused; the server then closes without saving (tidy).
-    run_shortcut("Care Depot.lnk")
+    run_shortcut("Start Care Depot.lnk")
     rc, out = companion("import", "Z:" + backup.replace("/", "\\"))
     expect(rc != 0 and "running" in out, f"import with a server running did not refuse ({rc}): {out}")
     companion("tidy")
@@ -227,7 +304,7 @@ try:
     expect(export_key(pet_key, "after") == stored, "the import refused with a server running changed the pet")
 
     # ---- Uninstall with the server running: nothing is left and nothing written back.
-    rc, out = run_shortcut("Care Depot.lnk")
+    rc, out = run_shortcut("Start Care Depot.lnk")
     expect(rc == 0, f"the server did not start before the uninstall: {out}")
     probe = os.path.join(work, "companion.exe")  # outlives the installation
     shutil.copy(os.path.join(folder_unix, "companion.exe"), probe)
@@ -253,6 +330,98 @@ try:
     with open(again) as f:
         expect(json.load(f) == exported, "export, uninstall, install, import did not give back the same pet")
     uninstall()
+
+    # ---- A folder holding the owner's files: a silent install refuses and writes nothing.
+    mine_unix = os.path.join(drive_c, "MyStuff")
+    mine = user_files(mine_unix)
+    before = tree(mine_unix)
+    rc, out = install(r"C:\MyStuff")
+    expect(rc == 3, f"a silent install into a folder of the owner's files did not refuse with 3 ({rc}): {out}")
+    expect(tree(mine_unix) == before and installed_location() is None and pet_values() is None,
+           "the refused install wrote something")
+    # Laid out there anyway (as after a yes to Setup's question): nothing of the
+    # owner's is replaced, and uninstall leaves exactly the owner's files.
+    wine(probe, "install", r"C:\MyStuff", "--key", scratch, "--catalogue", catalogue, "--media", media, log="probe.log")
+    expect(os.path.isfile(os.path.join(mine_unix, "Photos", "1.bmp")), "companion install laid out no photos")
+    expect(all(tree(mine_unix).get(name) == data for name, data in mine.items()),
+           "companion install replaced the owner's pictures or photos")
+    rc, out = wine(probe, "uninstall", r"C:\MyStuff", "--key", scratch, log="probe.log")
+    expect(rc == 0 and tree(mine_unix) == before, f"uninstall did not leave exactly the owner's files ({rc}): {out}")
+
+    # ---- A failure after writing began removes what was written (here the page's
+    # folder cannot be made: a file has its name).
+    os.makedirs(os.path.dirname(os.path.dirname(page_unix)))
+    with open(os.path.dirname(page_unix), "w") as f:
+        f.write("in the way")
+    rc, out = install(r"C:\Fresh")
+    expect(rc == 2 and not os.path.exists(os.path.join(drive_c, "Fresh")) and installed_location() is None,
+           f"a failed install left something ({rc}): {out}")
+    shutil.rmtree(os.path.dirname(os.path.dirname(page_unix)))
+
+    # ---- Folders the programs cannot use: refused with nothing written.
+    for where in [r"C:\Pets\Łódź", r"C:\Pets\日本", "C:\\Pets\\" + "x" * 233]:
+        rc, out = install(where)
+        expect(rc == 4, f"Setup into {where[:20]}... ({len(where)} characters) did not refuse with 4 ({rc}): {out}")
+        expect(not os.path.exists(os.path.join(drive_c, "Pets")) and installed_location() is None,
+               f"the refused install into {where[:20]}... wrote something")
+
+    # The longest folder that fits: every server path within 259 characters.
+    for length, fits in [(240, True), (241, False)]:
+        rc, out = wine(probe, "install", "C:\\" + "y" * (length - 3), "--catalogue", catalogue, "--media", media,
+                       "--check", log="probe.log")
+        expect((rc == 0) == fits, f"a folder of {length} characters: check said {rc}: {out}")
+
+    # ---- Over an earlier installation: the owner's added files survive install and uninstall.
+    rc, out = install()
+    extras = {"Photos/family.bmp": b"family", "Photos/holiday.jpg": b"holiday", "Sounds/song.mp3": b"song",
+              "Mine/notes.txt": b"notes"}
+    for name, data in extras.items():
+        os.makedirs(os.path.dirname(os.path.join(folder_unix, name)), exist_ok=True)
+        with open(os.path.join(folder_unix, name), "wb") as f:
+            f.write(data)
+    rc, out = install()
+    expect(rc == 0, f"installing over an installation with the owner's files failed ({rc}): {out}")
+    rc, out = uninstall()
+    left = tree(folder_unix)
+    expect(rc == 0 and all(left.get(name) == data for name, data in extras.items()),
+           f"uninstall removed the owner's files ({rc}): {out}")
+    expect(not any(name.endswith((".exe", ".bin", ".wav")) or name.startswith("Images/") for name in left),
+           f"uninstall left the installation's files: {sorted(left)}")
+    shutil.rmtree(folder_unix)
+
+    # ---- A second folder moves the installation: the old server closes (saving), the pet is kept.
+    first, second = r"C:\First", r"C:\Second"
+    rc, out = install(first)
+    old_uninstaller = os.path.join(work, "first-Uninstall.exe")
+    shutil.copy(os.path.join(unix_path(first), "Uninstall.exe"), old_uninstaller)
+    companion("start", where=first)
+    companion("add-money", "50", where=first)
+    companion("quit", where=first)
+    money = export_money(first)
+    companion("start", where=first)
+    companion("add-money", "77", where=first)
+    rc, out = install(second)
+    expect(rc == 0, f"installing into a second folder failed ({rc}): {out}")
+    expect(installed_location() == second, f"the Apps entry names {installed_location()}, not {second}")
+    expect(not os.path.exists(unix_path(first)), f"the first folder is left: {tree(unix_path(first))}")
+    rc, out = companion("status", where=second)
+    expect(rc == 2, f"the first installation's server still runs: {out}")
+    expect(money is not None and export_money(second) == money + 77, "moving the installation lost the pet")
+    # The first installation's uninstaller, run late, leaves the second alone.
+    rc, out = uninstall(first, copy=old_uninstaller)
+    rc, out = companion("start", where=second)
+    expect(rc == 0 and installed_location() == second and os.path.isfile(os.path.join(menu, "Shop.lnk")),
+           f"the old uninstaller broke the installation in use ({rc}): {out}")
+    expect(money is not None and export_money(second) == money + 77, "the old uninstaller deleted the pet")
+    companion("quit", where=second)
+    shutil.copy(os.path.join(unix_path(second), "CareDepot.exe"), os.path.join(work, "CareDepot.exe"))
+    rc, out = uninstall(second)
+    expect(rc == 0 and not os.path.exists(unix_path(second)) and pet_values() is None,
+           f"uninstalling the moved installation left something ({rc}): {out}")
+
+    # ---- A panel's entry with no installation: the start-up failure, in words.
+    rc, out = wine(probe, "open", "shop", log="probe.log")
+    expect(rc == 2 and "settings are missing" in out, f"open without settings did not say why ({rc}): {out}")
 except RuntimeError as stop:
     failures.append(str(stop))
 finally:

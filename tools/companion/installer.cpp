@@ -10,7 +10,10 @@
 
 #include "base/handles.h"
 #include "catalogue/object_database.h"
+#include "common/whole_file.h"
+#include "companion/install_list.h"
 #include "companion/server_link.h"
+#include "panels/score_board_page.h"
 #include "settings/settings_store.h"
 
 namespace care {
@@ -35,14 +38,19 @@ constexpr char kPhotoFolder[] = "Photos";
 constexpr size_t kLongestPath = kPathSettingSize - 1;
 constexpr size_t kLongestUserDetail = kUserDetailSize - 1;
 
-// Every folder of an installation, with the files in it that belong to the
-// installation ("*": all of them). Uninstall removes exactly these.
-struct LaidOutFolder {
-    const char* name;
-    const char* files;
-};
-const LaidOutFolder kLaidOutFolders[] = {
-    {"Data", "catalogue.bin"}, {"Images", "*"}, {"Photos", "*"}, {"Sounds", "*"}, {"ScoreBoard", "Index.html"},
+// The folders of an installation. The score-board page has a fixed folder of
+// its own, wherever the installation is.
+const char* const kLaidOutFolders[] = {"Data", "Images", "Photos", "Sounds"};
+
+// The server's own paths below LocalRoot besides the media's.
+const char* const kServerPaths[] = {kCatalogueFile, "Index.html", "Sounds\\187.wav"};
+
+// What an installation made before it kept a list: uninstall removes these
+// (when present) and never the pictures, photos or sounds, which it cannot
+// tell from the user's.
+const char* const kUnlistedInstallation[] = {
+    "CareDepot.exe", "companion.exe", "catalogue.exe", "Index.html", "Uninstall.exe", kCatalogueFile,
+    "ScoreBoard\\Index.html", "Data\\", "ScoreBoard\\", "Images\\", "Photos\\", "Sounds\\", "",
 };
 
 // What --media contributes: its subfolder of that name, files of one kind.
@@ -141,14 +149,18 @@ int ResolveKey(const std::string& given, std::string& key)
     return kExitOk;
 }
 
-// Creates path and any missing parents.
-int CreateFolderChain(const std::string& path)
+// Creates path and any missing parents, adding each folder it creates to made.
+int CreateFolderChain(const std::string& path, std::vector<std::string>& made)
 {
     for (size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
         // Prefixes that are a drive or a share, or exist already, just fail.
-        ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+        if (::CreateDirectoryA(path.substr(0, at).c_str(), nullptr)) {
+            made.push_back(path.substr(0, at + 1));
+        }
     }
-    if (!::CreateDirectoryA(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (::CreateDirectoryA(path.c_str(), nullptr)) {
+        made.push_back(path + "\\");
+    } else if (::GetLastError() != ERROR_ALREADY_EXISTS) {
         return Fail("cannot create the folder " + path + ": " + DescribeError(::GetLastError()));
     }
     if (!IsFolder(path)) {
@@ -178,47 +190,60 @@ int ReadCatalogue(const std::string& path, std::string& bytes)
 // uninstall cannot delete it.
 void MakeWritable(const std::string& path) { ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL); }
 
+// Through the tools' one atomic writer, so a failed write leaves the earlier
+// file whole.
 int WriteWholeFile(const std::string& path, const std::string& bytes)
 {
     MakeWritable(path);
-    KernelHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
-    DWORD written = 0;
-    if (!file || !::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size()) {
-        return Fail("cannot write " + path + ": " + DescribeError(::GetLastError()));
+    std::string error;
+    if (ReplaceWholeFile(path, bytes.data(), bytes.size(), error) == 0) {
+        return Fail(error);
     }
     return kExitOk;
 }
 
-int CopyMediaFolder(const std::string& media, const MediaFolder& kind, const std::string& root)
+// The names of kind's files in the media folder.
+std::vector<std::string> MediaNames(const std::string& media, const MediaFolder& kind)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    FindHandle search(::FindFirstFileA(Join(Join(media, kind.name), std::string("*") + kind.extension).c_str(), &found));
+    for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
+        // The pattern also matches longer extensions through short names.
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && EndsWithNoCase(found.cFileName, kind.extension)) {
+            names.push_back(found.cFileName);
+        }
+    }
+    return names;
+}
+
+// Copies kind's files into the installation, never over a file already there
+// (the owner's own picture or photo, or one kept from an earlier install).
+int CopyMediaFolder(const std::string& media, const MediaFolder& kind, const std::string& root,
+                    std::vector<std::string>& made)
 {
     const std::string source = Join(media, kind.name);
     const std::string target = Join(root, kind.name);
-    if (!IsFolder(source)) {
-        std::cout << "no " << source << ": nothing copied to " << target << "\n";
-        return kExitOk;
-    }
     int copied = 0;
-    WIN32_FIND_DATAA found{};
-    FindHandle search(::FindFirstFileA(Join(source, std::string("*") + kind.extension).c_str(), &found));
-    for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
-        // The pattern also matches longer extensions through short names.
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-            !EndsWithNoCase(found.cFileName, kind.extension)) {
-            continue;
+    int kept = 0;
+    for (const std::string& name : MediaNames(media, kind)) {
+        const std::string to = Join(target, name);
+        if (::CopyFileA(Join(source, name).c_str(), to.c_str(), TRUE)) {
+            made.push_back(to);
+            MakeWritable(to);
+            ++copied;
+        } else if (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_ALREADY_EXISTS) {
+            ++kept;
+        } else {
+            return Fail("cannot copy " + Join(source, name) + " to " + to + ": " + DescribeError(::GetLastError()));
         }
-        const std::string to = Join(target, found.cFileName);
-        MakeWritable(to);
-        if (!::CopyFileA(Join(source, found.cFileName).c_str(), to.c_str(), FALSE)) {
-            return Fail("cannot copy " + Join(source, found.cFileName) + " to " + to + ": " +
-                        DescribeError(::GetLastError()));
-        }
-        MakeWritable(to);
-        ++copied;
     }
     std::cout << "copied " << copied << " " << (kind.extension + 1) << (copied == 1 ? " file" : " files") << " from "
-              << source << " to " << target << "\n";
+              << source << " to " << target;
+    if (kept > 0) {
+        std::cout << ", kept " << kept << " already there";
+    }
+    std::cout << "\n";
     return kExitOk;
 }
 
@@ -394,37 +419,142 @@ int DeleteSettings(const std::string& keyPath)
     return kExitOk;
 }
 
-// Deletes the folder's installed files, then the folder when that leaves it
-// empty. Returns kExitOk even when foreign files keep the folder.
-int RemoveLaidOutFolder(const std::string& root, const LaidOutFolder& laidOut)
+// Removes one entry of the list: a file, or a folder when it is empty.
+// Returns kExitOk when the entry is gone or a folder is kept for other files.
+int RemoveEntry(const std::string& entry, int& removed)
 {
-    const std::string folder = Join(root, laidOut.name);
-    if (!IsFolder(folder)) {
+    if (entry.back() == '\\') {
+        const std::string folder = entry.substr(0, entry.size() - 1);
+        if (!IsFolder(folder)) {
+            return kExitOk;
+        }
+        if (::RemoveDirectoryA(folder.c_str())) {
+            ++removed;
+        } else {
+            std::cout << "kept " << folder << ": " << DescribeError(::GetLastError()) << "\n";
+        }
         return kExitOk;
     }
+    if (!IsFile(entry)) {
+        return kExitOk;
+    }
+    MakeWritable(entry);
+    if (!::DeleteFileA(entry.c_str())) {
+        return Fail("cannot delete " + entry + ": " + DescribeError(::GetLastError()));
+    }
+    ++removed;
+    return kExitOk;
+}
+
+// Files first, then folders from the deepest (the list holds each folder
+// after its parent).
+int RemoveEntries(const std::vector<std::string>& entries, int& removed)
+{
     int outcome = kExitOk;
-    int deleted = 0;
-    WIN32_FIND_DATAA found{};
-    FindHandle search(::FindFirstFileA(Join(folder, laidOut.files).c_str(), &found));
-    for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            continue;
-        }
-        const std::string file = Join(folder, found.cFileName);
-        MakeWritable(file);
-        if (::DeleteFileA(file.c_str())) {
-            ++deleted;
-        } else {
-            outcome = Fail("cannot delete " + file + ": " + DescribeError(::GetLastError()));
+    for (const std::string& entry : entries) {
+        if (entry.back() != '\\') {
+            if (const int gone = RemoveEntry(entry, removed); gone != kExitOk) {
+                outcome = gone;
+            }
         }
     }
-    std::cout << "deleted " << deleted << " file" << (deleted == 1 ? "" : "s") << " from " << folder << "\n";
-    if (::RemoveDirectoryA(folder.c_str())) {
-        std::cout << "removed " << folder << "\n";
-    } else {
-        std::cout << "kept " << folder << ": " << DescribeError(::GetLastError()) << "\n";
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->back() == '\\') {
+            RemoveEntry(*entry, removed);
+        }
     }
     return outcome;
+}
+
+// Undoes what a failed install made in this run.
+void RemoveMade(const std::vector<std::string>& made)
+{
+    int removed = 0;
+    RemoveEntries(made, removed);
+    std::cout << "removed the " << removed << " files and folders this install had made\n";
+}
+
+// Every path the server forms from LocalRoot must fit its 260-byte buffers.
+int CheckPathLengths(const std::string& localRoot, const std::string& media)
+{
+    std::string longest;
+    for (const char* path : kServerPaths) {
+        if (std::string(path).size() > longest.size()) {
+            longest = path;
+        }
+    }
+    if (!media.empty()) {
+        for (const MediaFolder& kind : kMediaFolders) {
+            for (const std::string& name : MediaNames(media, kind)) {
+                const std::string path = std::string(kind.name) + "\\" + name;
+                if (path.size() > longest.size()) {
+                    longest = path;
+                }
+            }
+        }
+    }
+    if (localRoot.size() + longest.size() > kLongestPath) {
+        return Fail("the installation folder " + localRoot + " is too long: the server's path " + localRoot + longest +
+                    " would be " + std::to_string(localRoot.size() + longest.size()) +
+                    " characters, and its paths must stay within " + std::to_string(kLongestPath) +
+                    " (choose a folder of at most " + std::to_string(kLongestPath - longest.size() - 1) +
+                    " characters)");
+    }
+    return kExitOk;
+}
+
+// A file the installation would write over must be its own: listed, or left
+// by an installation from before the list.
+int CheckOwnFiles(const std::string& root, const InstallOptions& options, const InstallList& list)
+{
+    const bool unlisted = !list.present && IsFile(Join(root, kCatalogueFile));
+    std::vector<std::string> written = options.placed;
+    written.push_back(kCatalogueFile);
+    for (const std::string& name : written) {
+        const std::string path = Join(root, name);
+        const bool there = ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (there && !unlisted && !IsListed(list, path)) {
+            return Fail(path + " is already there and is not Care Depot's: choose another folder");
+        }
+    }
+    return kExitOk;
+}
+
+// Creates the folders, copies the catalogue and the media; everything made is
+// added to made.
+int LayOut(const std::string& root, const std::string& catalogue, const std::string& media,
+           std::vector<std::string>& made)
+{
+    if (const int created = CreateFolderChain(root, made); created != kExitOk) {
+        return created;
+    }
+    for (const char* folder : kLaidOutFolders) {
+        if (const int created = CreateFolderChain(Join(root, folder), made); created != kExitOk) {
+            return created;
+        }
+    }
+    const std::string pageFolder(kScoreBoardPagePath, std::string(kScoreBoardPagePath).rfind('\\'));
+    if (const int created = CreateFolderChain(pageFolder, made); created != kExitOk) {
+        return created;
+    }
+    std::cout << "created " << root << " with Data Images Photos Sounds, and " << pageFolder << "\n";
+    const std::string catalogueCopy = Join(root, kCatalogueFile);
+    const bool existed = IsFile(catalogueCopy);
+    if (const int written = WriteWholeFile(catalogueCopy, catalogue); written != kExitOk) {
+        return written;
+    }
+    if (!existed) {
+        made.push_back(catalogueCopy);
+    }
+    std::cout << "wrote the catalogue " << catalogueCopy << "\n";
+    if (!media.empty()) {
+        for (const MediaFolder& kind : kMediaFolders) {
+            if (const int copied = CopyMediaFolder(media, kind, root, made); copied != kExitOk) {
+                return copied;
+            }
+        }
+    }
+    return kExitOk;
 }
 
 }  // namespace
@@ -440,11 +570,6 @@ int InstallPet(const InstallOptions& options)
     if (const int checked = ResolveKey(options.key, keyPath); checked != kExitOk) {
         return checked;
     }
-    const std::string localRoot = root + "\\";
-    if (localRoot.size() + sizeof(kCatalogueFile) - 1 > kLongestPath) {
-        return Fail("the installation folder " + root + " is too long: " + localRoot + kCatalogueFile +
-                    " must stay within " + std::to_string(kLongestPath) + " characters");
-    }
     if (const int checked = CheckUserDetails(options); checked != kExitOk) {
         return checked;
     }
@@ -457,65 +582,99 @@ int InstallPet(const InstallOptions& options)
             return Fail("the media folder " + media + " does not exist");
         }
     }
+    if (const int checked = CheckPathLengths(root + "\\", media); checked != kExitOk) {
+        return checked;
+    }
     if (const int read = ReadCatalogue(options.catalogue, catalogue); read != kExitOk) {
         return read;
     }
-    if (const int created = CreateFolderChain(root); created != kExitOk) {
-        return created;
+    InstallList list;
+    if (const int read = ReadInstallList(root, list); read != kExitOk) {
+        return read;
     }
-    for (const LaidOutFolder& folder : kLaidOutFolders) {
-        if (const int created = CreateFolderChain(Join(root, folder.name)); created != kExitOk) {
-            return created;
+    if (const int checked = CheckOwnFiles(root, options, list); checked != kExitOk) {
+        return checked;
+    }
+    if (options.checkOnly) {
+        std::cout << root << " can take the installation\n";
+        return kExitOk;
+    }
+    std::vector<std::string> made;
+    int outcome = LayOut(root, catalogue, media, made);
+    if (outcome == kExitOk) {
+        outcome = WriteSettings(keyPath, root, LastPhotoNumber(root), options);
+    }
+    if (outcome == kExitOk) {
+        const std::string listPath = Join(root, kInstallListName);
+        for (const std::string& entry : made) {
+            AddToList(list, entry);
+        }
+        for (const std::string& name : options.placed) {
+            AddToList(list, Join(root, name));
+        }
+        AddToList(list, kScoreBoardPagePath);  // the server writes it; it goes with the installation
+        AddToList(list, listPath);
+        outcome = WriteInstallList(root, list);
+        if (outcome == kExitOk) {
+            std::cout << "listed " << list.entries.size() << " files and folders in " << listPath << "\n";
         }
     }
-    std::cout << "created " << root << " with";
-    for (const LaidOutFolder& folder : kLaidOutFolders) {
-        std::cout << " " << folder.name;
+    if (outcome != kExitOk) {
+        RemoveMade(made);
     }
-    std::cout << "\n";
-    const std::string catalogueCopy = Join(root, kCatalogueFile);
-    if (const int written = WriteWholeFile(catalogueCopy, catalogue); written != kExitOk) {
-        return written;
-    }
-    std::cout << "copied " << options.catalogue << " to " << catalogueCopy << "\n";
-    if (!media.empty()) {
-        for (const MediaFolder& kind : kMediaFolders) {
-            if (const int copied = CopyMediaFolder(media, kind, root); copied != kExitOk) {
-                return copied;
-            }
-        }
-    }
-    return WriteSettings(keyPath, root, LastPhotoNumber(root), options);
+    return outcome;
 }
 
-int UninstallPet(const std::string& directory, const std::string& key)
+int UninstallPet(const UninstallOptions& options)
 {
     std::string root;
     std::string keyPath;
-    if (const int checked = ResolveFolder(directory, root); checked != kExitOk) {
+    if (const int checked = ResolveFolder(options.directory, root); checked != kExitOk) {
         return checked;
     }
-    if (const int checked = ResolveKey(key, keyPath); checked != kExitOk) {
+    if (const int checked = ResolveKey(options.key, keyPath); checked != kExitOk) {
         return checked;
     }
-    if (LocateServer() != nullptr) {
-        std::cerr << "companion: warning: a Care Depot server is running; it may write its state again when it "
-                     "closes\n";
+    InstallList list;
+    if (const int read = ReadInstallList(root, list); read != kExitOk) {
+        return read;
     }
-    int outcome = DeleteSettings(keyPath);
-    if (!IsFolder(root)) {
-        std::cout << "no folder " << root << "\n";
+    int outcome = kExitOk;
+    if (options.keepSettings) {
+        std::cout << "kept the registry key HKCU\\" << keyPath << "\n";
+    } else {
+        if (LocateServer() != nullptr) {
+            std::cerr << "companion: warning: a Care Depot server is running; it may write its state again when it "
+                         "closes\n";
+        }
+        outcome = DeleteSettings(keyPath);
+    }
+    if (!list.present && !IsFile(Join(root, kCatalogueFile))) {
+        // Neither listed nor an installation from before the list: nothing here is ours.
+        std::cout << "no installation in " << root << ": no file removed\n";
         return outcome;
     }
-    for (const LaidOutFolder& folder : kLaidOutFolders) {
-        if (const int removed = RemoveLaidOutFolder(root, folder); removed != kExitOk) {
-            outcome = removed;
+    if (!list.present) {
+        for (const char* name : kUnlistedInstallation) {
+            list.entries.push_back(*name == '\0' ? root + "\\" : Join(root, name));
+        }
+        std::cout << "no list of what was installed in " << root
+                  << ": removing the program files and the catalogue, keeping pictures, photos and sounds\n";
+    }
+    std::vector<std::string> entries;
+    for (const std::string& entry : list.entries) {
+        const bool inside = IsInside(root, entry) || SamePath(entry, root + "\\");
+        if (inside || !options.insideOnly) {
+            entries.push_back(entry);
         }
     }
-    if (::RemoveDirectoryA(root.c_str())) {
-        std::cout << "removed " << root << "\n";
-    } else {
-        std::cout << "kept " << root << ": " << DescribeError(::GetLastError()) << "\n";
+    int removed = 0;
+    if (const int gone = RemoveEntries(entries, removed); gone != kExitOk) {
+        outcome = gone;
+    }
+    std::cout << "removed " << removed << " of the " << entries.size() << " files and folders the installation made\n";
+    if (IsFolder(root)) {
+        std::cout << "kept " << root << ": it holds other files\n";
     }
     return outcome;
 }

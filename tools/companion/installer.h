@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace care {
 
@@ -15,14 +16,25 @@ struct InstallOptions {
     std::string city;
     std::string country;
     std::string key;        // below HKEY_CURRENT_USER; empty: the server's own key
+    std::vector<std::string> placed;  // files Setup places in the folder itself, listed as the installation's
+    bool checkOnly = false;           // only say whether the folder can take the installation; write nothing
+};
+
+struct UninstallOptions {
+    std::string directory;
+    std::string key;
+    bool keepSettings = false;  // leave the settings key (the pet) in place
+    bool insideOnly = false;    // leave what the installation made outside its folder
 };
 
 // Creates or refreshes an installation. A pet's lasting state (money, owned
-// objects, statistics, dates, panel positions) is never touched.
+// objects, statistics, dates, panel positions) is never touched, nor is a
+// picture, photo or sound already in the folder. Every check comes before the
+// first write; a failure after it removes what this run made.
 int InstallPet(const InstallOptions& options);
 
-// Deletes the settings key and the files and folders InstallPet lays out,
-// then the installation folder if nothing else is left in it.
-int UninstallPet(const std::string& directory, const std::string& key);
+// Deletes the settings key, then the files and folders on the installation's
+// list; a folder is removed only when nothing else is left in it.
+int UninstallPet(const UninstallOptions& options);
 
 }  // namespace care

@@ -18,6 +18,7 @@
 #include "catalogue/object_database.h"
 #include "common/wide_text.h"
 #include "companion/installer.h"
+#include "companion/open_panel.h"
 #include "companion/pet_backup.h"
 #include "companion/server_link.h"
 #include "companion/start_failure.h"
@@ -136,6 +137,8 @@ struct Arguments {
     care::WatchOptions watch;
     std::string exe;
     care::InstallOptions install;
+    bool keepSettings = false;
+    bool insideOnly = false;
     std::string backupFile;
 };
 
@@ -551,7 +554,12 @@ int PressButton(const Arguments& args)
 
 int Install(const Arguments& args) { return care::InstallPet(args.install); }
 
-int Uninstall(const Arguments& args) { return care::UninstallPet(args.install.directory, args.install.key); }
+int Uninstall(const Arguments& args)
+{
+    return care::UninstallPet({args.install.directory, args.install.key, args.keepSettings, args.insideOnly});
+}
+
+int Open(const Arguments& args) { return care::OpenPanel(PanelRequestId(args.panel)); }
 
 // The file by its wide name: a folder outside the ANSI code page works too.
 int Export(const Arguments& args) { return care::ExportPet(care::WideArgument(args.backupFile)); }
@@ -598,6 +606,20 @@ void DefineInstall(CLI::App& sub, Arguments& args)
     sub.add_option("--name", args.install.name, "owner's name (default: the stored one, else Demo Owner)");
     sub.add_option("--city", args.install.city, "owner's city (default: the stored one, else Cardiff)");
     sub.add_option("--country", args.install.country, "owner's country (default: the stored one, else Wales)");
+    sub.add_option("--placed", args.install.placed, "a file that Setup places in DIR: listed as the installation's");
+    sub.add_flag("--check", args.install.checkOnly, "only say whether DIR can take the installation; write nothing");
+}
+
+void DefineUninstall(CLI::App& sub, Arguments& args)
+{
+    DefineInstallPlace(sub, args);
+    sub.add_flag("--keep-settings", args.keepSettings, "leave the settings key, and with it the pet");
+    sub.add_flag("--inside-only", args.insideOnly, "leave what the installation made outside DIR");
+}
+
+void DefineOpen(CLI::App& sub, Arguments& args)
+{
+    sub.add_option("PANEL", args.panel, "panel to open")->required()->check(CLI::IsMember(PanelNames()));
 }
 
 void DefinePress(CLI::App& sub, Arguments& args)
@@ -622,7 +644,8 @@ const ToolCommand kToolCommands[] = {
     {"start", "Start the server hidden and wait for its window", DefineStart, StartServer},
     {"press", "Press a button of an open panel, as a click would", DefinePress, PressButton},
     {"install", "Lay out an installation folder and write its settings", DefineInstall, Install},
-    {"uninstall", "Remove an installation's settings, files and folders", DefineInstallPlace, Uninstall},
+    {"uninstall", "Remove an installation's settings and the files and folders it made", DefineUninstall, Uninstall},
+    {"open", "Open a panel, starting the server first when none runs", DefineOpen, Open},
     {"export", "Back up the pet's lasting state to a JSON file", DefineBackupFile, Export},
     {"import", "Restore the pet from a backup (the server must not be running)", DefineBackupFile, Import},
 };
