@@ -170,9 +170,11 @@ public:
     // that stays other than 0 changes no item, only how it is drawn.
     void Refresh(int32_t object)
     {
+        // The list's redraw stays on: turning it back on repaints its scroll
+        // bar at once, which costs more than all the rest, while each step
+        // here updates the scroll bar only when it changes it.
         const HWND list = List();
         ::LockWindowUpdate(list);
-        ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
         int index = ListedIndex(object);
         if (Listable(object) && index < 0) {
             index = InsertItem(object);
@@ -181,7 +183,6 @@ public:
             index = -1;
         }
         SelectAsRefilled(index);
-        ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
         ::LockWindowUpdate(nullptr);
         ::InvalidateRect(list, nullptr, TRUE);
         const int32_t selected = index >= 0 ? object : -1;
@@ -272,14 +273,14 @@ private:
     void SelectAsRefilled(int index)
     {
         const HWND list = List();
-        if (index < 0) {
-            ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-            ::SendMessageA(list, LB_SETTOPINDEX, 0, 0);
-            ::SendMessageA(list, LB_SETCARETINDEX, 0, FALSE);
-            return;
+        const int top = index < 0 ? 0 : TopIndexShowing(index);
+        if (::SendMessageA(list, LB_GETTOPINDEX, 0, 0) != top) {
+            ::SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
         }
-        ::SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(TopIndexShowing(index)), 0);
         ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        if (index < 0) {
+            ::SendMessageA(list, LB_SETCARETINDEX, 0, FALSE);
+        }
     }
 
     // The top item after selecting index in a list that shows its first
