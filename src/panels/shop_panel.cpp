@@ -1,12 +1,13 @@
 #include "panels/shop_panel.h"
 
 #include <windows.h>
-#include <mmsystem.h>
+#include <mmsystem.h>  // the sound flags only: the function is bound late
 
 #include <cstdio>
 #include <new>
 
 #include "catalogue/object_database.h"
+#include "panels/framework/late_bound.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/panel_units.h"
 #include "resources/resource_ids.h"
@@ -37,9 +38,9 @@ void PlayRefusalSound()
 {
     char path[MAX_PATH];
     if (FormatRefusalSoundPath(path, sizeof(path))) {
-        ::PlaySoundA(path, nullptr, kRefusalSoundFlags);
+        PlaySoundLate(path, nullptr, kRefusalSoundFlags);
     } else {
-        ::PlaySoundA("SystemDefault", nullptr, SND_ALIAS | SND_NOWAIT | SND_ASYNC);
+        PlaySoundLate("SystemDefault", nullptr, SND_ALIAS | SND_NOWAIT | SND_ASYNC);
     }
 }
 
