@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "catalogue/object_database.h"
@@ -56,6 +58,50 @@ bool Listable(int32_t object)
 {
     return object >= 0 && static_cast<uint32_t>(object) < std::min<uint32_t>(ObjectCount(), kOwnedSlots) &&
            OwnedCount(object) != 0;
+}
+
+// An object with the start of its name's sort key: sorting by these bytes
+// orders as the comparison above does, without its cost at every step.
+constexpr int kSortKeyBytes = 60;
+struct KeyedObject {
+    int32_t object;
+    int keyLength;  // 0: no key, every comparison goes to the names
+    unsigned char key[kSortKeyBytes];
+};
+
+bool KeyedBefore(const KeyedObject& first, const KeyedObject& second)
+{
+    const int common = std::min(first.keyLength, second.keyLength);
+    const int order = common > 0 ? std::memcmp(first.key, second.key, static_cast<size_t>(common)) : 0;
+    return order != 0 ? order < 0 : ListsBefore(first.object, second.object);
+}
+
+// Sorts objects into the list's order. Some thousand comparisons of names
+// for a long list cost milliseconds, so the names' sort keys are made once
+// and compared as bytes; the result is then checked pair by pair with the
+// list's own comparison and sorted by that instead should they disagree.
+void SortForList(int32_t* objects, int count)
+{
+    std::unique_ptr<KeyedObject[]> keyed(new (std::nothrow) KeyedObject[static_cast<size_t>(count)]);
+    if (keyed) {
+        for (int i = 0; i < count; ++i) {
+            KeyedObject& entry = keyed[i];
+            entry.object = objects[i];
+            entry.keyLength = ::LCMapStringA(::GetThreadLocale(), LCMAP_SORTKEY | NORM_IGNORECASE,
+                                             DisplayName(objects[i]), -1, reinterpret_cast<char*>(entry.key),
+                                             kSortKeyBytes);
+        }
+        std::sort(keyed.get(), keyed.get() + count, KeyedBefore);
+        for (int i = 0; i < count; ++i) {
+            objects[i] = keyed[i].object;
+        }
+    }
+    for (int i = 1; i < count; ++i) {
+        if (!ListsBefore(objects[i - 1], objects[i])) {
+            std::sort(objects, objects + count, ListsBefore);
+            return;
+        }
+    }
 }
 
 class OwnedItemsPanel final : public PanelUnit {
@@ -230,7 +276,7 @@ private:
                 listed_[listedCount_++] = static_cast<int32_t>(i);
             }
         }
-        std::sort(listed_, listed_ + listedCount_, ListsBefore);
+        SortForList(listed_, listedCount_);
         ::SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
         ::SendMessageA(List(), LB_INITSTORAGE, static_cast<WPARAM>(listedCount_), 0);
         for (int i = 0; i < listedCount_; ++i) {

@@ -122,6 +122,7 @@ private:
     {
         ::SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
         const uint32_t count = ObjectCount();
+        ::SendMessageA(List(), LB_INITSTORAGE, count, 0);  // room for all at once
         for (uint32_t i = 0; i < count; ++i) {
             const char* name = FindObject(static_cast<int32_t>(i))->displayName;
             const LRESULT index = ::SendMessageA(List(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
