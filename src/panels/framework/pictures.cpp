@@ -162,7 +162,8 @@ void ObjectPicture::Load(int32_t objectNumber)
 
 RECT ObjectPicture::Square()
 {
-    return {kObjectPictureX, kObjectPictureY, kObjectPictureX + kObjectPictureSide, kObjectPictureY + kObjectPictureSide};
+    return {kObjectPictureX, kObjectPictureY, kObjectPictureX + kObjectPictureSide,
+            kObjectPictureY + kObjectPictureSide};
 }
 
 void ObjectPicture::Draw(HDC dc, HPALETTE palette) const
