@@ -56,4 +56,14 @@ double NowMicroseconds()
     return static_cast<double>(counter.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
 }
 
+double TimeToFirstAnswer(test::ServerProcess* server, const char* program, const std::string& root)
+{
+    const double launched = NowMicroseconds();
+    if (!server->Start(root, false, program)) {
+        return -1;
+    }
+    server->Send(kPetGetDays);
+    return NowMicroseconds() - launched;
+}
+
 }  // namespace care::bench

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "scratch_registry.h"
+#include "server_process.h"
 
 namespace care::bench {
 
@@ -30,5 +31,10 @@ private:
 };
 
 double NowMicroseconds();
+
+// Starts the program (the test server, or the transport floor) on the
+// registry root and times it to its first answered request; -1 when it did
+// not start. It is left running in server.
+double TimeToFirstAnswer(test::ServerProcess* server, const char* program, const std::string& root);
 
 }  // namespace care::bench

@@ -1,12 +1,21 @@
-// What the Shop and Owned Items panels cost: opening the Shop on a full
-// catalogue against one of a single record, and Owned Items with 500 owned
-// objects against 1 (in this process, on real windows); and one PetUseObj
-// sent to a running server while Owned Items lists 500 objects against the
-// same request with the panel closed.
+// What the panels cost, every figure the ratio of two times measured in this
+// run, alternately, round by round (medians of the rounds, as the machine is
+// shared):
+// - each panel's opening to its first paint, against a bare dialog of the
+//   same template (no pictures, no handlers) shown and painted the same way;
+// - the Shop's opening on 500 records against 1, and Owned Items' with 500
+//   owned objects against 1 (in this process, on real windows);
+// - PetUseObj sent to a running server while Owned Items lists 500 objects,
+//   against the same request with the panel closed;
+// - the test server's start-up to its first answer, 500 records, against
+//   the transport floor program.
+// A set-up that fails prints no figure and ends with exit code 1.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "base/handles.h"
@@ -25,6 +34,17 @@ namespace {
 using namespace care;
 
 constexpr int kRecords = 500;
+constexpr int kOpeningRounds = 15;
+constexpr int kUseRounds = 8;
+constexpr int kUsesPerRound = 25;
+constexpr int kStartupRounds = 7;
+
+struct Row {
+    std::string what;
+    double measured;  // microseconds
+    double baseline;
+    double goal;      // the ratio aimed at
+};
 
 void Pump()
 {
@@ -40,55 +60,158 @@ double Median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-// Opening until everything is painted, and the close that follows.
-double OpenAndClose(PanelId panel, int rounds)
+// One time of each, alternately (which goes first alternates too); false
+// when either failed (answered a negative time).
+bool Alternate(int rounds, const std::function<double()>& measured, const std::function<double()>& baseline,
+               Row* row)
 {
-    std::vector<double> times;
+    std::vector<double> first;
+    std::vector<double> second;
     for (int round = 0; round < rounds; ++round) {
-        const double start = bench::NowMicroseconds();
-        OpenPanel(panel);
-        ::RedrawWindow(PanelWindow(panel), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        times.push_back(bench::NowMicroseconds() - start);
-        ClosePanel(panel);
-        Pump();
+        const double a = round % 2 == 0 ? measured() : baseline();
+        const double b = round % 2 == 0 ? baseline() : measured();
+        if (a < 0 || b < 0) {
+            return false;
+        }
+        first.push_back(round % 2 == 0 ? a : b);
+        second.push_back(round % 2 == 0 ? b : a);
     }
-    return Median(times);
+    row->measured = Median(first);
+    row->baseline = Median(second);
+    return true;
 }
 
-// Each use leaves the object owned, so every refill lists all of them.
-double SendUses(const test::ServerProcess& server, int count)
+// The window just created, brought to the front as OpenPanel does, and
+// painted with its children; then closed. The time to the end of the paint.
+double PaintedAndClosed(double start, HWND window)
 {
-    std::vector<double> times;
-    for (int i = 0; i < count; ++i) {
-        const double start = bench::NowMicroseconds();
-        server.Send(kPetUseObj, i % kRecords);
-        times.push_back(bench::NowMicroseconds() - start);
+    if (window == nullptr) {
+        return -1;
     }
-    return Median(times);
+    ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const double time = bench::NowMicroseconds() - start;
+    ::DestroyWindow(window);
+    Pump();
+    return time;
 }
 
-// A server whose pet owns a thousand of each of the 500 objects.
-bool MeasureUseRequests(const std::string& root)
+double PanelOpening(PanelId panel)
+{
+    const double start = bench::NowMicroseconds();
+    OpenPanel(panel);
+    return PaintedAndClosed(start, PanelWindow(panel));
+}
+
+INT_PTR CALLBACK BareDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
+
+double BareOpening(PanelId panel)
+{
+    const double start = bench::NowMicroseconds();
+    const HWND window = ::CreateDialogParamA(PanelInstance(), MAKEINTRESOURCEA(kPanels[panel].templateId), PanelOwner(),
+                                             BareDialogProc, 0);
+    if (window != nullptr) {
+        ::SetActiveWindow(PanelOwner());
+        ::SetForegroundWindow(window);
+    }
+    return PaintedAndClosed(start, window);
+}
+
+// Points the process at an installation and loads its catalogue.
+bool UseInstallation(const bench::BenchInstallation& installation)
+{
+    ReleaseObjectDatabase();
+    RedirectSettingsRootForTests(installation.Root().c_str());
+    return LoadObjectDatabase() == 1;
+}
+
+// Every object but the starting one owned (once), or not.
+void OwnAll(bool all)
+{
+    for (int n = 0; n < kRecords; ++n) {
+        if (n != kStartingObject) {
+            all ? AddOwnedObject(n) : UseOwnedObject(n);
+        }
+    }
+}
+
+double TimedUse(const test::ServerProcess& server, int32_t object)
+{
+    const double start = bench::NowMicroseconds();
+    server.Send(kPetUseObj, object);
+    return bench::NowMicroseconds() - start;
+}
+
+// A server whose pet owns a thousand of each of the 500 objects, so every
+// use leaves its object listed. Rounds alternate the panel closed and open;
+// while open, a use either selects another object (the list scrolls to it)
+// or uses the selected one again.
+bool MeasureUses(const std::string& root, std::vector<Row>* rows)
 {
     std::vector<int32_t> counts(kRecords, 1000);
     RegKey key;
-    ::RegOpenKeyExA(HKEY_CURRENT_USER, root.c_str(), 0, KEY_SET_VALUE, key.Receive());
-    ::RegSetValueExA(key.Get(), "ownedItems", 0, REG_BINARY, reinterpret_cast<const BYTE*>(counts.data()),
-                     static_cast<DWORD>(counts.size() * sizeof(int32_t)));
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, root.c_str(), 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS ||
+        ::RegSetValueExA(key.Get(), "ownedItems", 0, REG_BINARY, reinterpret_cast<const BYTE*>(counts.data()),
+                         static_cast<DWORD>(counts.size() * sizeof(int32_t))) != ERROR_SUCCESS) {
+        std::printf("the owned counts could not be stored\n");
+        return false;
+    }
     test::ServerProcess server;
     if (!server.Start(root)) {
         std::printf("the server did not start\n");
         return false;
     }
-    constexpr int kUses = 200;
-    const double closed = SendUses(server, kUses);
-    server.Send(kPetInvokeUse);
-    const double open = SendUses(server, kUses);
-    server.Send(kPetTidyRegistry);
+    server.Send(kPetTidyRegistry);  // no saving in the background
+    std::vector<double> closed;
+    std::vector<double> moving;
+    std::vector<double> again;
+    int32_t next = 1;
+    for (int round = 0; round < kUseRounds; ++round) {
+        for (int i = 0; i < kUsesPerRound; ++i) {
+            closed.push_back(TimedUse(server, next++ % kRecords));
+        }
+        server.Send(kPetInvokeUse);
+        const HWND panel = test::FindProcessWindow(server.ProcessId(), nullptr, "Owned Items");
+        if (panel == nullptr) {
+            std::printf("Owned Items did not open in the server\n");
+            return false;
+        }
+        for (int i = 0; i < kUsesPerRound; ++i) {
+            again.push_back(TimedUse(server, 0));  // "Object number 0", selected at the opening
+        }
+        for (int i = 0; i < kUsesPerRound; ++i) {
+            moving.push_back(TimedUse(server, next++ % kRecords));
+        }
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutA(panel, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &ignored);
+    }
     server.Close();
-    std::printf("PetUseObj sent to the server, median of %d: Owned Items closed %.0f us, open with %d listed %.0f us, "
-                "ratio %.1f\n",
-                kUses, closed, kRecords, open, open / closed);
+    const double closedMedian = Median(closed);
+    rows->push_back({"PetUseObj, Owned Items open (500 listed), selecting another vs closed", Median(moving),
+                     closedMedian, 3.0});
+    rows->push_back({"PetUseObj, Owned Items open (500 listed), the selected one vs closed", Median(again),
+                     closedMedian, 3.0});
+    return true;
+}
+
+bool MeasureStartups(const std::string& root, std::vector<Row>* rows)
+{
+    Row row{"start-up to first answer (500 records) vs floor program", 0, 0, 1.05};
+    const auto startup = [&root](const char* program) {
+        test::ServerProcess server;
+        const double time = bench::TimeToFirstAnswer(&server, program, root);
+        if (time >= 0) {
+            server.Send(kPetTidyRegistry);  // the floor saves nothing either
+            server.Close();
+        }
+        return time;
+    };
+    if (!Alternate(
+            kStartupRounds, [&] { return startup("CareDepotUnderTest.exe"); },
+            [&] { return startup("transport_floor.exe"); }, &row)) {
+        std::printf("a start-up failed\n");
+        return false;
+    }
+    rows->push_back(row);
     return true;
 }
 
@@ -97,18 +220,65 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
+bool MeasurePanels(const bench::BenchInstallation& large, const bench::BenchInstallation& small,
+                   std::vector<Row>* rows)
+{
+    if (!UseInstallation(large)) {
+        std::printf("catalogue load failed\n");
+        return false;
+    }
+    LoadPetState();  // a new owner: object 68 only
+    PanelOpening(kShopPanel);  // warm-up: first loads of code and resources
+    BareOpening(kShopPanel);
+    for (int panel = 0; panel < kPanelCount; ++panel) {
+        const auto id = static_cast<PanelId>(panel);
+        Row row{std::string(kPanels[id].caption) + " opening to first paint vs bare dialog", 0, 0, 1.25};
+        if (!Alternate(
+                kOpeningRounds, [id] { return PanelOpening(id); }, [id] { return BareOpening(id); }, &row)) {
+            std::printf("%s did not open\n", kPanels[id].caption);
+            return false;
+        }
+        rows->push_back(row);
+    }
+
+    Row shop{"Shop opening, 500 records vs 1", 0, 0, 1.2};
+    bool loaded = true;
+    const auto shopOn = [&loaded](const bench::BenchInstallation& installation) {
+        loaded = loaded && UseInstallation(installation);
+        return loaded ? PanelOpening(kShopPanel) : -1;
+    };
+    if (!Alternate(
+            kOpeningRounds, [&] { return shopOn(large); }, [&] { return shopOn(small); }, &shop) ||
+        !UseInstallation(large)) {
+        std::printf("the Shop did not open on both catalogues\n");
+        return false;
+    }
+    rows->push_back(shop);
+
+    Row owned{"Owned Items opening, 500 owned vs 1", 0, 0, 1.3};
+    const auto ownedOpening = [](bool all) {
+        OwnAll(all);
+        const double time = PanelOpening(kUsePanel);
+        OwnAll(false);
+        return time;
+    };
+    if (!Alternate(
+            kOpeningRounds, [&] { return ownedOpening(true); }, [&] { return ownedOpening(false); }, &owned)) {
+        std::printf("Owned Items did not open\n");
+        return false;
+    }
+    rows->push_back(owned);
+    return true;
+}
+
 }  // namespace
 
 int main()
 {
-    bench::BenchInstallation installation(kRecords);
-    installation.WriteObjectPictures(kRecords);
-    RedirectSettingsRootForTests(installation.Root().c_str());
-    if (LoadObjectDatabase() != 1) {
-        std::printf("catalogue load failed\n");
-        return 1;
-    }
-    LoadPetState();
+    bench::BenchInstallation large(kRecords);
+    large.WriteObjectPictures(kRecords);
+    bench::BenchInstallation small(1);
+    small.WriteObjectPictures(1);
 
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = OwnerProc;
@@ -117,40 +287,26 @@ int main()
     ::RegisterClassA(&windowClass);
     HWND owner = ::CreateWindowExA(0, windowClass.lpszClassName, "owner", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
                                    nullptr, windowClass.hInstance, nullptr);
+    if (owner == nullptr) {
+        std::printf("no owner window\n");
+        return 1;
+    }
     SetPanelOwner(windowClass.hInstance, owner);
     RegisterRequestMessages();
     ConnectPetStateToPanels(nullptr);
     MeasureSystemFontAscent(owner);
 
-    constexpr int kRounds = 40;
-    OpenAndClose(kShopPanel, 3);  // warm-up: first loads of code and resources
-    const double shop = OpenAndClose(kShopPanel, kRounds);
-    double shopOfOne = 0;
-    {
-        bench::BenchInstallation small(1);
-        small.WriteObjectPictures(1);
-        ReleaseObjectDatabase();
-        RedirectSettingsRootForTests(small.Root().c_str());
-        LoadObjectDatabase();
-        shopOfOne = OpenAndClose(kShopPanel, kRounds);
-        ReleaseObjectDatabase();
-        RedirectSettingsRootForTests(installation.Root().c_str());
-        if (LoadObjectDatabase() != 1) {
-            std::printf("catalogue reload failed\n");
-            return 1;
-        }
-    }
-    std::printf("Shop open and paint, median of %d: 1 record %.0f us, %d records %.0f us, ratio %.2f\n", kRounds,
-                shopOfOne, kRecords, shop, shop / shopOfOne);
-
-    const double usedOne = OpenAndClose(kUsePanel, kRounds);  // a new owner: object 68 only
-    for (int n = 0; n < kRecords; ++n) {
-        AddOwnedObject(n);
-    }
-    const double usedAll = OpenAndClose(kUsePanel, kRounds);
-    std::printf("Owned Items open and paint, median of %d: 1 owned %.0f us, %d owned %.0f us, ratio %.2f\n", kRounds,
-                usedOne, kRecords, usedAll, usedAll / usedOne);
-
+    std::vector<Row> rows;
+    const bool measured = MeasurePanels(large, small, &rows);
     ::DestroyWindow(owner);
-    return MeasureUseRequests(installation.Root()) ? 0 : 1;
+    if (!measured || !MeasureUses(large.Root(), &rows) || !MeasureStartups(large.Root(), &rows)) {
+        return 1;
+    }
+    std::printf("medians of alternated rounds, microseconds: measured vs baseline, ratio (goal)\n");
+    for (const Row& row : rows) {
+        const double ratio = row.measured / row.baseline;
+        std::printf("%-72s %8.0f %8.0f  %5.2f (%s %.2f)\n", row.what.c_str(), row.measured, row.baseline, ratio,
+                    ratio <= row.goal ? "within" : "over", row.goal);
+    }
+    return 0;
 }

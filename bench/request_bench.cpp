@@ -33,13 +33,12 @@ constexpr int kRequests = 2000;
 bool MeasureOnce(const char* program, const std::string& root, Figures* figures)
 {
     test::ServerProcess server;
-    const double launched = bench::NowMicroseconds();
-    if (!server.Start(root, false, program)) {
+    const double startup = bench::TimeToFirstAnswer(&server, program, root);
+    if (startup < 0) {
         std::printf("%s did not start\n", program);
         return false;
     }
-    server.Send(kPetGetDays);
-    figures->startup.push_back(bench::NowMicroseconds() - launched);
+    figures->startup.push_back(startup);
 
     double start = bench::NowMicroseconds();
     for (int i = 0; i < kRequests; ++i) {

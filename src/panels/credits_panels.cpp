@@ -1,11 +1,11 @@
 // The two small fixed pictures: the Credits, and the partner panel that
 // offers to open the partner's web site.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <new>
 
 #include "base/handles.h"
+#include "panels/framework/late_bound.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/framework/pictures.h"
 #include "panels/panel_units.h"
@@ -113,7 +113,7 @@ private:
         if (site == nullptr || site[0] == '\0') {
             return;
         }
-        ::ShellExecuteA(PanelOwner(), "open", site, nullptr, nullptr, SW_SHOW);
+        ShellExecuteLate(PanelOwner(), "open", site, nullptr, nullptr, SW_SHOW);
     }
 
     BitmapHandle picture_;

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "catalogue/object_database.h"
@@ -40,6 +43,67 @@ int32_t OwnedCount(int32_t object)
     return object >= 0 && object < kOwnedSlots ? CurrentPetState().ownedItems[object] : 0;
 }
 
+// The list's order: by display name ignoring case, as the list itself
+// compares, and objects of the same name by number, so that where an item
+// goes never depends on the order in which the items arrived.
+bool ListsBefore(int32_t first, int32_t second)
+{
+    const int order = ::lstrcmpiA(DisplayName(first), DisplayName(second));
+    return order != 0 ? order < 0 : first < second;
+}
+
+// Listed while its count is not 0 and it is a catalogue object that has a
+// count slot.
+bool Listable(int32_t object)
+{
+    return object >= 0 && static_cast<uint32_t>(object) < std::min<uint32_t>(ObjectCount(), kOwnedSlots) &&
+           OwnedCount(object) != 0;
+}
+
+// An object with the start of its name's sort key: sorting by these bytes
+// orders as the comparison above does, without its cost at every step.
+constexpr int kSortKeyBytes = 60;
+struct KeyedObject {
+    int32_t object;
+    int keyLength;  // 0: no key, every comparison goes to the names
+    unsigned char key[kSortKeyBytes];
+};
+
+bool KeyedBefore(const KeyedObject& first, const KeyedObject& second)
+{
+    const int common = std::min(first.keyLength, second.keyLength);
+    const int order = common > 0 ? std::memcmp(first.key, second.key, static_cast<size_t>(common)) : 0;
+    return order != 0 ? order < 0 : ListsBefore(first.object, second.object);
+}
+
+// Sorts objects into the list's order. Some thousand comparisons of names
+// for a long list cost milliseconds, so the names' sort keys are made once
+// and compared as bytes; the result is then checked pair by pair with the
+// list's own comparison and sorted by that instead should they disagree.
+void SortForList(int32_t* objects, int count)
+{
+    std::unique_ptr<KeyedObject[]> keyed(new (std::nothrow) KeyedObject[static_cast<size_t>(count)]);
+    if (keyed) {
+        for (int i = 0; i < count; ++i) {
+            KeyedObject& entry = keyed[i];
+            entry.object = objects[i];
+            entry.keyLength = ::LCMapStringA(::GetThreadLocale(), LCMAP_SORTKEY | NORM_IGNORECASE,
+                                             DisplayName(objects[i]), -1, reinterpret_cast<char*>(entry.key),
+                                             kSortKeyBytes);
+        }
+        std::sort(keyed.get(), keyed.get() + count, KeyedBefore);
+        for (int i = 0; i < count; ++i) {
+            objects[i] = keyed[i].object;
+        }
+    }
+    for (int i = 1; i < count; ++i) {
+        if (!ListsBefore(objects[i - 1], objects[i])) {
+            std::sort(objects, objects + count, ListsBefore);
+            return;
+        }
+    }
+}
+
 class OwnedItemsPanel final : public PanelUnit {
 public:
     OwnedItemsPanel() : PanelUnit(kUsePanel) {}
@@ -49,12 +113,10 @@ public:
         list_ = ::GetDlgItem(Window(), IDC_USE_LIST);
         SizeAndPlace(kControls);
         FillList();
-        if (::SendMessageA(List(), LB_GETCOUNT, 0, 0) > 0) {
+        if (listedCount_ > 0) {
             ::SendMessageA(List(), LB_SETCURSEL, 0, 0);
-            const int32_t object = ItemObject(0);
-            picture_.Load(object);
-            ::SetDlgItemTextA(Window(), IDC_USE_DESCRIPTION, Description(object));
-            NotifyPetWindow(object);
+            Show(listed_[0]);
+            NotifyPetWindow(listed_[0]);
         } else {
             NotifyPetWindow(-1);
         }
@@ -75,13 +137,14 @@ public:
             return false;
         }
         const LRESULT index = ::SendMessageA(List(), LB_GETCURSEL, 0, 0);
-        if (index == LB_ERR) {
+        if (index < 0 || index >= listedCount_) {
             return true;
         }
-        const int32_t object = ItemObject(index);
+        const int32_t object = listed_[index];
         picture_.Load(object);
         ::InvalidateRect(Window(), nullptr, TRUE);
         ::SetDlgItemTextA(Window(), IDC_USE_DESCRIPTION, Description(object));
+        shown_ = object;
         NotifyPetWindow(object);
         return true;
     }
@@ -145,25 +208,35 @@ public:
         background_.Reset();
     }
 
-    void Refill(int32_t selectedObject)
+    // After the object's count changed: the list ends exactly as a refill
+    // from scratch leaves it (the same items in the same order; the object
+    // selected if listed, nothing otherwise; the caret on it, or on the
+    // first item; scrolled as selecting it scrolls a list that starts at
+    // its top), but only the object's own item is added or removed. A count
+    // that stays other than 0 changes no item, only how it is drawn.
+    void Refresh(int32_t object)
     {
+        // The list's redraw stays on: turning it back on repaints its scroll
+        // bar at once, which costs more than all the rest, while each step
+        // here updates the scroll bar only when it changes it.
         const HWND list = List();
-        ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
         ::LockWindowUpdate(list);
-        FillList();
-        picture_.Free();
-        ::SetDlgItemTextA(Window(), IDC_USE_DESCRIPTION, "");
-        const LRESULT count = ::SendMessageA(list, LB_GETCOUNT, 0, 0);
-        for (LRESULT index = 0; index < count; ++index) {
-            if (ItemObject(index) == selectedObject) {
-                ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-                ::SetDlgItemTextA(Window(), IDC_USE_DESCRIPTION, Description(selectedObject));
-                picture_.Load(selectedObject);
-                break;
-            }
+        int index = ListedIndex(object);
+        if (Listable(object) && index < 0) {
+            index = InsertItem(object);
+        } else if (!Listable(object) && index >= 0) {
+            RemoveItem(index);
+            index = -1;
         }
+        SelectAsRefilled(index);
         ::LockWindowUpdate(nullptr);
-        ::InvalidateRect(Window(), nullptr, TRUE);
+        ::InvalidateRect(list, nullptr, TRUE);
+        const int32_t selected = index >= 0 ? object : -1;
+        if (selected != shown_) {
+            Show(selected);
+            const RECT square = ObjectPicture::Square();
+            ::InvalidateRect(Window(), &square, TRUE);
+        }
     }
 
 private:
@@ -171,32 +244,109 @@ private:
     // the window manager on some platforms, and a fill makes one per item.
     HWND List() const { return list_; }
 
-    // A list without strings keeps each item's data as its "text".
-    int32_t ItemObject(LRESULT index) const
+    // The picture and description of the object, or none for -1.
+    void Show(int32_t object)
     {
-        return static_cast<int32_t>(::SendMessageA(List(), LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+        if (object >= 0) {
+            picture_.Load(object);
+        } else {
+            picture_.Free();
+        }
+        ::SetDlgItemTextA(Window(), IDC_USE_DESCRIPTION, object >= 0 ? Description(object) : "");
+        shown_ = object;
     }
 
-    // Every catalogue object with a count other than 0; the list sorts them.
-    // Not every platform holds back a locked list's repaint at each
-    // insertion, so the list redraws once at the end: a refill of 500 items
-    // would otherwise take seconds.
+    int ListedIndex(int32_t object) const
+    {
+        const int32_t* found = std::find(listed_, listed_ + listedCount_, object);
+        return found != listed_ + listedCount_ ? static_cast<int>(found - listed_) : -1;
+    }
+
+    // Every catalogue object with a count other than 0, sorted here and
+    // added in order at the end: the list, sorted as it is, would otherwise
+    // ask for a comparison message at every step of every insertion. The
+    // list redraws once at the end: not every platform holds back a locked
+    // list's repaint at each insertion.
     void FillList()
     {
-        ::SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
-        const uint32_t count = ObjectCount();
-        for (uint32_t i = 0; i < count && i < static_cast<uint32_t>(kOwnedSlots); ++i) {
+        listedCount_ = 0;
+        const uint32_t count = std::min<uint32_t>(ObjectCount(), kOwnedSlots);
+        for (uint32_t i = 0; i < count; ++i) {
             if (CurrentPetState().ownedItems[i] != 0) {
-                ::SendMessageA(List(), LB_ADDSTRING, 0, static_cast<LPARAM>(i));
+                listed_[listedCount_++] = static_cast<int32_t>(i);
+            }
+        }
+        SortForList(listed_, listedCount_);
+        ::SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
+        ::SendMessageA(List(), LB_INITSTORAGE, static_cast<WPARAM>(listedCount_), 0);
+        for (int i = 0; i < listedCount_; ++i) {
+            if (::SendMessageA(List(), LB_INSERTSTRING, static_cast<WPARAM>(-1), listed_[i]) < 0) {
+                listedCount_ = i;  // the list is full: it holds what it took
+                break;
             }
         }
         ::SendMessageA(List(), WM_SETREDRAW, TRUE, 0);
         ::InvalidateRect(List(), nullptr, TRUE);
     }
 
+    // At its place in the order; its index, or -1 when the list took nothing.
+    int InsertItem(int32_t object)
+    {
+        const int32_t* place = std::upper_bound(listed_, listed_ + listedCount_, object, ListsBefore);
+        const int index = static_cast<int>(place - listed_);
+        if (listedCount_ == kOwnedSlots ||
+            ::SendMessageA(List(), LB_INSERTSTRING, static_cast<WPARAM>(index), object) != index) {
+            return -1;
+        }
+        std::copy_backward(listed_ + index, listed_ + listedCount_, listed_ + listedCount_ + 1);
+        listed_[index] = object;
+        ++listedCount_;
+        return index;
+    }
+
+    void RemoveItem(int index)
+    {
+        ::SendMessageA(List(), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+        std::copy(listed_ + index + 1, listed_ + listedCount_, listed_ + index);
+        --listedCount_;
+    }
+
+    // A refill starts with the caret on the first item and the list at its
+    // top, then selects the item (or nothing), which scrolls it into view.
+    // The top goes first, so that the list scrolls once at most; should the
+    // list show less than counted here, the selection still scrolls its item
+    // into view as it would after a refill.
+    void SelectAsRefilled(int index)
+    {
+        const HWND list = List();
+        const int top = index < 0 ? 0 : TopIndexShowing(index);
+        if (::SendMessageA(list, LB_GETTOPINDEX, 0, 0) != top) {
+            ::SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+        }
+        ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        if (index < 0) {
+            ::SendMessageA(list, LB_SETCARETINDEX, 0, FALSE);
+        }
+    }
+
+    // The top item after selecting index in a list that shows its first
+    // item: unchanged while the item shows whole, otherwise the one that
+    // makes the item the last whole row.
+    int TopIndexShowing(int index) const
+    {
+        RECT client{};
+        ::GetClientRect(List(), &client);
+        const auto itemHeight = static_cast<int>(::SendMessageA(List(), LB_GETITEMHEIGHT, 0, 0));
+        const int rows = itemHeight > 0 ? std::max<int>((client.bottom - client.top) / itemHeight, 1) : 1;
+        return index < rows ? 0 : index - rows + 1;
+    }
+
     HWND list_ = nullptr;  // a child of the panel: gone with it
     BitmapHandle background_;
     ObjectPicture picture_;
+    int32_t listed_[kOwnedSlots] = {};  // the list's objects, in its order
+    int listedCount_ = 0;
+    int32_t shown_ = -1;  // the object whose picture and description show
 };
 
 }  // namespace
@@ -204,7 +354,7 @@ private:
 void RefreshOwnedList(int32_t objectNumber)
 {
     if (auto* panel = OpenUnitOf<OwnedItemsPanel>(kUsePanel)) {
-        panel->Refill(objectNumber);
+        panel->Refresh(objectNumber);
     }
 }
 

@@ -5,8 +5,10 @@
 
 namespace care {
 
-// Refills the list and selects the object if it is listed, when the panel is
-// open; tells nobody (the caller has).
+// After the object's count changed, when the panel is open: the list shows
+// what a refill would (the object selected if it is listed, nothing
+// otherwise), changing only the object's own item; tells nobody (the caller
+// has).
 void RefreshOwnedList(int32_t objectNumber);
 
 }  // namespace care

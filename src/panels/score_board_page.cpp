@@ -1,11 +1,10 @@
 #include "panels/score_board_page.h"
 
-#include <shellapi.h>
-
 #include <cstring>
 #include <vector>
 
 #include "base/handles.h"
+#include "panels/framework/late_bound.h"
 #include "state/pet_state.h"
 #include "settings/settings_store.h"
 
@@ -114,7 +113,7 @@ void ShowScoreBoardPage(HWND owner)
     }
     std::memcpy(path, localRoot, length);
     std::memcpy(path + length, kPageName, sizeof(kPageName));
-    ::ShellExecuteA(owner, "open", path, nullptr, nullptr, SW_SHOW);
+    ShellExecuteLate(owner, "open", path, nullptr, nullptr, SW_SHOW);
 }
 
 }  // namespace care

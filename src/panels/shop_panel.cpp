@@ -1,13 +1,14 @@
 #include "panels/shop_panel.h"
 
 #include <windows.h>
-#include <mmsystem.h>
+#include <mmsystem.h>  // the sound flags only: the function is bound late
 
 #include <cstdint>
 #include <cstdio>
 #include <new>
 
 #include "catalogue/object_database.h"
+#include "panels/framework/late_bound.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/panel_units.h"
 #include "resources/resource_ids.h"
@@ -38,9 +39,9 @@ void PlayRefusalSound()
 {
     char path[MAX_PATH];
     if (FormatRefusalSoundPath(path, sizeof(path))) {
-        ::PlaySoundA(path, nullptr, kRefusalSoundFlags);
+        PlaySoundLate(path, nullptr, kRefusalSoundFlags);
     } else {
-        ::PlaySoundA("SystemDefault", nullptr, SND_ALIAS | SND_NOWAIT | SND_ASYNC);
+        PlaySoundLate("SystemDefault", nullptr, SND_ALIAS | SND_NOWAIT | SND_ASYNC);
     }
 }
 
@@ -122,6 +123,7 @@ private:
     {
         ::SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
         const uint32_t count = ObjectCount();
+        ::SendMessageA(List(), LB_INITSTORAGE, count, 0);  // room for all at once
         for (uint32_t i = 0; i < count; ++i) {
             const char* name = FindObject(static_cast<int32_t>(i))->displayName;
             const LRESULT index = ::SendMessageA(List(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));

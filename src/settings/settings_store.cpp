@@ -349,15 +349,25 @@ bool SettingValueExists(HKEY key, const char* name)
 
 int32_t ReadSettingPrefix(HKEY key, const char* name, void* buffer, DWORD size)
 {
-    DWORD stored = 0;
-    if (::RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &stored) != ERROR_SUCCESS) {
+    if (size > kLargestRead) {
         return -1;
     }
-    if (stored <= size) {
-        return ReadSettingValue(key, name, buffer, size);
+    // One query for a value that fits, as almost every one does; the size
+    // is asked for only when it does not.
+    BYTE scratch[kLargestRead];
+    DWORD length = size;
+    const LSTATUS read = ::RegQueryValueExA(key, name, nullptr, nullptr, scratch, &length);
+    if (read == ERROR_SUCCESS && length <= size) {
+        std::memcpy(buffer, scratch, length);
+        return static_cast<int32_t>(length);
+    }
+    DWORD stored = 0;
+    if (read != ERROR_MORE_DATA || ::RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &stored) != ERROR_SUCCESS ||
+        stored <= size) {
+        return -1;
     }
     std::unique_ptr<BYTE[]> whole(new (std::nothrow) BYTE[stored]);
-    DWORD length = stored;
+    length = stored;
     if (!whole || ::RegQueryValueExA(key, name, nullptr, nullptr, whole.get(), &length) != ERROR_SUCCESS ||
         length < size) {
         return -1;  // also a value that shrank in between

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "catalogue/object_database.h"
 #include "panel_harness.h"
 #include "panels/framework/system_font.h"
 #include "panels/owned_items_panel.h"
@@ -207,6 +208,150 @@ TEST_F(OwnedItemsPanel, APetProgramUsingTheObjectWhileBeingToldSeesTheNewCount)
     EXPECT_EQ(ListedObjects(), std::vector<int>({3}));
     EXPECT_EQ(SelectedObject(), -1);
 }
+
+// What a list shows of itself, beyond its pixels.
+struct ListState {
+    std::vector<int> items;
+    int selected;
+    int caret;
+    int top;
+    bool operator==(const ListState&) const = default;
+};
+
+void PrintTo(const ListState& state, std::ostream* out)
+{
+    *out << "items";
+    for (int item : state.items) {
+        *out << ' ' << item;
+    }
+    *out << ", selected " << state.selected << ", caret " << state.caret << ", top " << state.top;
+}
+
+// A catalogue whose names sort against the numbers: object i is called
+// "thing <n - 1 - i>", two digits.
+std::vector<FixtureObject> ReversedCatalogue(int n)
+{
+    std::vector<FixtureObject> objects;
+    for (int i = 0; i < n; ++i) {
+        const int shown = n - 1 - i;
+        objects.push_back(Named(std::string("thing ") + char('0' + shown / 10) + char('0' + shown % 10)));
+    }
+    return objects;
+}
+
+struct RefreshCase {
+    const char* what;
+    int objects;
+    std::vector<std::pair<int, int32_t>> counts;  // none: each object once, the change's own as countBefore
+    int selectedBefore;  // the object the user selects before the change; -1: the opening's
+    bool add;            // AddOwnedObject, else UseOwnedObject
+    int object;
+    int32_t countBefore = 0;
+};
+
+class OwnedItemsRefresh : public OwnedItemsPanel, public ::testing::WithParamInterface<RefreshCase> {
+protected:
+    ListState State() const
+    {
+        const HWND list = List();
+        return {ListedObjects(), SelectedObject(), static_cast<int>(::SendMessageA(list, LB_GETCARETINDEX, 0, 0)),
+                static_cast<int>(::SendMessageA(list, LB_GETTOPINDEX, 0, 0))};
+    }
+
+    // The refill from scratch, as the list itself sorts: emptied, every owned
+    // object added, the object selected if listed, everything repainted.
+    void RefillWholly(int32_t object)
+    {
+        const HWND list = List();
+        ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        ::LockWindowUpdate(list);
+        for (int i = 0; i < static_cast<int>(ObjectCount()); ++i) {
+            if (CurrentPetState().ownedItems[i] != 0) {
+                ::SendMessageA(list, LB_ADDSTRING, 0, i);
+            }
+        }
+        const LRESULT count = ::SendMessageA(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT index = 0; index < count; ++index) {
+            if (::SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0) == object) {
+                ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+                break;
+            }
+        }
+        ::LockWindowUpdate(nullptr);
+        ::InvalidateRect(PanelWindow(kUsePanel), nullptr, TRUE);
+        Pump();
+    }
+
+    // Pixels of the list that differ between two captures.
+    static int Differences(const Pixels& first, const Pixels& second)
+    {
+        int wrong = 0;
+        for (size_t i = 0; i < first.data.size() && i < second.data.size(); ++i) {
+            wrong += (first.data[i] & 0xFFFFFF) != (second.data[i] & 0xFFFFFF);
+        }
+        return wrong + (first.data.size() != second.data.size() ? 1 : 0);
+    }
+};
+
+TEST_P(OwnedItemsRefresh, LeavesTheListAsARefillFromScratchDoes)
+{
+    const RefreshCase& change = GetParam();
+    LoadCatalogue(ReversedCatalogue(change.objects));
+    for (int i = 0; i < change.objects; ++i) {
+        folder_.Write("Images\\" + std::to_string(i) + ".bmp", RampBitmap(60, 60));
+    }
+    std::vector<std::pair<int, int32_t>> counts = change.counts;
+    if (counts.empty()) {
+        for (int i = 0; i < change.objects; ++i) {
+            counts.emplace_back(i, i == change.object ? change.countBefore : 1);
+        }
+    }
+    StoreOwnedCounts(counts);
+    ASSERT_NE(Open(kUsePanel), nullptr);
+    if (change.selectedBefore >= 0) {
+        RefreshOwnedList(change.selectedBefore);  // as after a change of that object
+        ASSERT_EQ(SelectedObject(), change.selectedBefore);
+    }
+    if (change.add) {
+        AddOwnedObject(change.object);
+    } else {
+        UseOwnedObject(change.object);
+    }
+    Pump();
+    const ListState refreshed = State();
+    const Pixels refreshedPixels = CaptureClient(List());
+    const bool listed = refreshed.selected >= 0;
+    EXPECT_EQ(Description(), listed ? "About " + ReversedCatalogue(change.objects)[change.object].displayName : "");
+    EXPECT_EQ(PictureSquareDifferences(listed), 0);
+
+    RefillWholly(change.object);
+    EXPECT_EQ(refreshed, State());
+    EXPECT_EQ(Differences(refreshedPixels, CaptureClient(List())), 0);
+}
+
+// Object i sorts at place n - 1 - i. The list shows a dozen or so whole
+// rows and part of the next: places 12 to 16 lie around its fold, and
+// selecting one below it scrolls.
+INSTANTIATE_TEST_SUITE_P(
+    EachKindOfChange, OwnedItemsRefresh,
+    ::testing::Values(
+        RefreshCase{"CountUp", 4, {{1, 1}, {2, 3}}, -1, true, 2, 0},
+        RefreshCase{"CountDownStayingOwned", 4, {{1, 1}, {2, 3}}, 1, false, 2, 0},
+        RefreshCase{"SelectedCountToZero", 4, {{1, 1}, {2, 3}}, 1, false, 1, 0},
+        RefreshCase{"OtherCountToZero", 4, {{1, 1}, {2, 3}, {3, 2}}, 3, false, 1, 0},
+        RefreshCase{"CountBecomesOwned", 4, {{1, 1}, {3, 3}}, 3, true, 2, 0},
+        RefreshCase{"LongListCountUpNearItsEnd", 40, {}, -1, true, 1, 1},
+        RefreshCase{"LongListCountDownAtItsEnd", 40, {}, -1, false, 0, 3},
+        RefreshCase{"LongListBecomesOwnedAsItsLastItem", 40, {}, 20, true, 0, 0},
+        RefreshCase{"LongListScrolledSelectionRemoved", 40, {}, 2, false, 2, 1},
+        RefreshCase{"LongListScrolledOtherRemoved", 40, {}, 2, false, 3, 1},
+        RefreshCase{"LongListAddedAboveTheTop", 40, {}, 1, true, 38, 0},
+        RefreshCase{"LongListPlace12", 40, {}, -1, true, 27, 0},
+        RefreshCase{"LongListPlace13", 40, {}, -1, true, 26, 0},
+        RefreshCase{"LongListPlace14", 40, {}, -1, true, 25, 0},
+        RefreshCase{"LongListPlace15", 40, {}, -1, true, 24, 0},
+        RefreshCase{"LongListPlace16", 40, {}, -1, true, 23, 0}),
+    [](const ::testing::TestParamInfo<RefreshCase>& info) { return std::string(info.param.what); });
 
 // The count at the item's left and the name 18 pixels in, over the count's
 // later digits, as drawn with the list's own font and colours.

@@ -155,7 +155,11 @@ bool ServerProcess::Start(const std::string& registryRoot, bool debugged, const 
     if (!Launch(registryRoot, debugged, program)) {
         return false;
     }
-    for (int waited = 0; waited < 20000; waited += 20) {
+    // Its first wait for input comes once the window exists and the loop
+    // runs, so this returns then, not at the next step of a polling clock
+    // (which would add up to a step to every start-up a benchmark times).
+    ::WaitForInputIdle(process_.Get(), 20000);
+    for (int waited = 0; waited < 20000; waited += 2) {
         const HWND found = FindProcessWindow(processId_, kServerClassName, nullptr);
         // A window can be seen while its creation is still running (and may
         // yet be refused); it is the server's once it answers a message.
@@ -165,7 +169,7 @@ bool ServerProcess::Start(const std::string& registryRoot, bool debugged, const 
             window_ = found;
             return true;
         }
-        if (::WaitForSingleObject(process_.Get(), 20) == WAIT_OBJECT_0) {
+        if (::WaitForSingleObject(process_.Get(), 2) == WAIT_OBJECT_0) {
             return false;
         }
     }

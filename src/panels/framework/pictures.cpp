@@ -160,6 +160,12 @@ void ObjectPicture::Load(int32_t objectNumber)
     picture_ = LoadFilePicture(path);
 }
 
+RECT ObjectPicture::Square()
+{
+    return {kObjectPictureX, kObjectPictureY, kObjectPictureX + kObjectPictureSide,
+            kObjectPictureY + kObjectPictureSide};
+}
+
 void ObjectPicture::Draw(HDC dc, HPALETTE palette) const
 {
     DrawPicture(dc, picture_.Get(), palette, kObjectPictureX, kObjectPictureY, kObjectPictureSide,

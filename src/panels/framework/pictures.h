@@ -82,6 +82,8 @@ public:
     // The top-left 60 x 60 at (196, 36); nothing when there is no picture.
     void Draw(HDC dc, HPALETTE palette) const;
     bool Loaded() const { return picture_.Valid(); }
+    // Where Draw puts it, in the panel's client coordinates.
+    static RECT Square();
 
 private:
     BitmapHandle picture_;
