@@ -133,6 +133,7 @@ def generate(outdir, catalogue_path):
             write_picture(os.path.join(bitmaps, "%d.bmp" % rid), image, palette)
 
     product_icon.write(os.path.join(outdir, "care_depot.ico"))
+    product_icon.write_sidebar(os.path.join(outdir, "setup_sidebar.bmp"))
 
     objects = load_catalogue(catalogue_path)
     images_dir = ensure_dir(os.path.join(outdir, "demo", "Images"))
@@ -200,6 +201,9 @@ def check(outdir, catalogue_path):
     icon = os.path.join(outdir, "care_depot.ico")
     for what in product_icon.check(icon):
         faults.add(icon, what)
+    sidebar = os.path.join(outdir, "setup_sidebar.bmp")
+    for what in product_icon.check_sidebar(sidebar):
+        faults.add(sidebar, what)
 
     objects = load_catalogue(catalogue_path)
     images_dir = os.path.join(outdir, "demo", "Images")

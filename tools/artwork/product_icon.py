@@ -50,6 +50,34 @@ def face_image(size):
     return out
 
 
+SIDEBAR_SIZE = (164, 314)                       # the size Setup's welcome and finish pages show
+
+
+def write_sidebar(path):
+    """The picture beside Setup's welcome and finish pages: the whole pet,
+    sitting under a few stars, on the Credits' night-blue ramp."""
+    width, height = SIDEBAR_SIZE
+    cv = Canvas(SIDEBAR_SIZE)
+    cv.gradient((0, 0, width - 1, height - 1), [(0.0, (24, 28, 74)), (1.0, (70, 40, 104))])
+    for x, y, r in ((26, 40, 5), (136, 70, 4), (118, 24, 3), (40, 122, 3), (140, 150, 5)):
+        icons.star(cv, x, y, r)
+    s = 22
+    icons.pet(cv, width / 2, height - 2.7 * s - 30, s)
+    cv.text((width / 2, height - 18), "Care Depot", 15, (250, 220, 150), bold=True)
+    cv.finish().convert("RGB").save(path, format="BMP")
+
+
+def check_sidebar(path):
+    """What is wrong with Setup's page picture at path (an empty list when nothing is)."""
+    try:
+        with Image.open(path) as image:
+            if image.format != "BMP" or image.size != SIDEBAR_SIZE:
+                return ["not a %dx%d BMP" % SIDEBAR_SIZE]
+    except OSError as e:
+        return [str(e)]
+    return []
+
+
 def _dib(image):
     """A 32-bit icon image: header (twice the height: colour and mask), BGRA rows bottom-up, then the AND mask."""
     width, height = image.size

@@ -1,6 +1,7 @@
 ; Setup.exe: installs Care Depot for the current user, no administrator needed.
 ; The build passes VERSION (x.y.z), OUTFILE, BIN_DIR, CATALOGUE, MEDIA_DIR and
-; LOCAL_PAGE, and ICON when the product's icon is there.
+; LOCAL_PAGE, and ICON and SIDEBAR (the welcome and finish pages' picture) when the
+; product's artwork is there.
 ; A 64-bit installer for the 64-bit programs: it also runs where Windows (or
 ; Wine) has no 32-bit layer.
 Target amd64-unicode
@@ -44,12 +45,16 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} Setup"
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright the Care Depot contributors"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "OriginalFilename" "Setup.exe"
 
 !ifdef ICON
   !define MUI_ICON "${ICON}"
   !define MUI_UNICON "${ICON}"
+!endif
+!ifdef SIDEBAR
+  !define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDEBAR}"
+  !define MUI_UNWELCOMEFINISHPAGE_BITMAP "${SIDEBAR}"
 !endif
 !define MUI_ABORTWARNING
 
