@@ -87,6 +87,13 @@ struct RegKeyTraits {
     static void Close(Handle h) { ::RegCloseKey(h); }
 };
 
+struct FindHandleTraits {
+    using Handle = HANDLE;
+    static Handle Empty() { return INVALID_HANDLE_VALUE; }
+    static bool IsEmpty(Handle h) { return h == nullptr || h == INVALID_HANDLE_VALUE; }
+    static void Close(Handle h) { ::FindClose(h); }
+};
+
 struct MappedViewTraits {
     using Handle = void*;
     static Handle Empty() { return nullptr; }
@@ -123,6 +130,7 @@ struct MemoryDcTraits {
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using RegKey = UniqueHandle<RegKeyTraits>;
 using MappedView = UniqueHandle<MappedViewTraits>;
+using FindHandle = UniqueHandle<FindHandleTraits>;
 using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using PaletteHandle = UniqueHandle<GdiObjectTraits<HPALETTE>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;

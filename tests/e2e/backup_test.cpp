@@ -3,6 +3,7 @@
 // against what the server's own loader reads from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -552,6 +553,183 @@ TEST_F(Backup, AServerStartDuringAnImportIsRefusedAndTheImportStands)
     EXPECT_EQ(Companion(L"export " + Quoted(File("running.json")), &output), 0u);
     EXPECT_NE(output.find("the state saved within the last few seconds"), std::string::npos) << output;
     running.Close();
+}
+
+// ---- The server's daily backups
+
+// The server's test build takes CARE_DEPOT_TEST_DATE as today.
+class DailyBackup : public Backup {
+protected:
+    std::string Folder() { return folder_.Path() + "Backups\\"; }
+    std::wstring Named(const std::string& date) { return Widen(Folder() + "pet-" + date + ".json"); }
+
+    // The backup files in the folder, sorted; any other file too.
+    std::vector<std::string> Files()
+    {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found{};
+        FindHandle search(::FindFirstFileA((Folder() + "*").c_str(), &found));
+        while (search) {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                names.emplace_back(found.cFileName);
+            }
+            if (!::FindNextFileA(search.Get(), &found)) {
+                break;
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    // The backup is written from the server's loop; a few seconds suffice.
+    static bool AppearsWithin(const std::wstring& path, DWORD milliseconds)
+    {
+        for (const ULONGLONG deadline = ::GetTickCount64() + milliseconds; ::GetTickCount64() < deadline;) {
+            if (Exists(path)) {
+                return true;
+            }
+            ::Sleep(50);
+        }
+        return Exists(path);
+    }
+
+    // Starts a server for that day, waits for its backup (or a while), closes it.
+    void RunServerOn(const std::string& date, DWORD wait = 10000)
+    {
+        ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", date.c_str());
+        ServerProcess server;
+        ASSERT_TRUE(server.Start(root_));
+        AppearsWithin(Named(date), wait);
+        EXPECT_EQ(server.Close(), 0u);
+    }
+
+    void TearDown() override
+    {
+        ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", nullptr);
+        Backup::TearDown();
+    }
+};
+
+TEST_F(DailyBackup, OneADayTheNewestSevenKeptAndNothingElseTouched)
+{
+    RunServerOn("2026-03-10");
+    const std::string first = ReadFileBytes(Named("2026-03-10"));
+    ASSERT_FALSE(first.empty());
+    SetDword("", "Money", 999);
+    RunServerOn("2026-03-10", 2000);
+    EXPECT_EQ(Files(), std::vector<std::string>{"pet-2026-03-10.json"});
+    EXPECT_EQ(ReadFileBytes(Named("2026-03-10")), first) << "the day's backup is written once";
+
+    // Eight older days by hand, and names that only look like backups.
+    for (int day = 1; day <= 8; ++day) {
+        WriteFileBytes(Named("2026-03-0" + std::to_string(day)), first);
+    }
+    const std::vector<std::string> others = {"pet-2026-02-30.json", "pet-notes.json", "pet-2026-03-01.json.old"};
+    for (const std::string& name : others) {
+        WriteFileBytes(Widen(Folder() + name), "mine");
+    }
+    RunServerOn("2026-03-11");
+    std::vector<std::string> expected = others;
+    for (const char* date : {"03-05", "03-06", "03-07", "03-08", "03-10", "03-11"}) {
+        expected.push_back(std::string("pet-2026-") + date + ".json");
+    }
+    expected.push_back("pet-2026-03-04.json");
+    std::sort(expected.begin(), expected.end());
+    // Seven kept: 11, 10, 08, 07, 06, 05 and 04.
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(ReadFileBytes(Widen(Folder() + "pet-notes.json")), "mine");
+
+    std::string output;
+    ASSERT_EQ(Companion(L"backups", &output), 0u) << output;
+    const size_t newest = output.find("2026-03-11  money 999");
+    EXPECT_NE(newest, std::string::npos) << output;
+    EXPECT_LT(newest, output.find("2026-03-10  money 650  age ")) << output;
+    EXPECT_NE(output.find("owned objects 6"), std::string::npos) << output;
+}
+
+TEST_F(DailyBackup, IsWhatExportWritesAndImportLatestRestoresIt)
+{
+    const ServerView before = View();
+    RunServerOn("2026-04-01");
+    ASSERT_EQ(Companion(L"export " + Quoted(File("export.json"))), 0u);
+    EXPECT_EQ(ReadFileBytes(Named("2026-04-01")), ReadFileBytes(File("export.json")));
+
+    ForgetPet();
+    SetDword("", "Money", 3);
+    std::string output;
+    ASSERT_EQ(Companion(L"import --latest", &output), 0u) << output;
+    EXPECT_EQ(View(), before);
+
+    // The same refusals as import: not while a server runs.
+    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2026-04-01");
+    ServerProcess running;
+    ASSERT_TRUE(running.Start(root_));
+    EXPECT_EQ(Companion(L"import --latest", &output), 1u);
+    EXPECT_NE(output.find("a Care Depot server is running"), std::string::npos) << output;
+    running.Close();
+    EXPECT_EQ(Companion(L"import", &output), 1u) << "neither a file nor --latest";
+}
+
+TEST_F(DailyBackup, NothingAfterTidyingOrARefusedStart)
+{
+    // A lasting change after midnight backs up at the next save (a server
+    // that runs on), which shows the path that tidying must close.
+    RegisterRequestMessages();
+    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2026-05-01");
+    for (const bool tidy : {false, true}) {
+        SCOPED_TRACE(tidy ? "after PetTidyRegistry" : "without it");
+        ServerProcess server;
+        ASSERT_TRUE(server.Start(root_));
+        ASSERT_TRUE(AppearsWithin(Named("2026-05-01"), 10000));
+        if (tidy) {
+            server.Send(kPetTidyRegistry);
+        }
+        ASSERT_TRUE(::DeleteFileW(Named("2026-05-01").c_str()));
+        server.Send(kPetAddMoney, 5);
+        EXPECT_EQ(AppearsWithin(Named("2026-05-01"), 5000), !tidy);
+        server.Close();
+        EXPECT_EQ(Exists(Named("2026-05-01")), !tidy);
+        ::DeleteFileW(Named("2026-05-01").c_str());
+    }
+
+    DeleteValue("", "DataBaseFile");
+    ServerProcess refused;
+    EXPECT_NE(refused.StartExpectingFailure(root_), 0u);
+    EXPECT_FALSE(Exists(Named("2026-05-01")));
+}
+
+TEST_F(DailyBackup, AFailedWriteLeavesTheServerRunningAndOldBackupsIntact)
+{
+    struct Obstacle {
+        const char* name;
+        std::function<void()> place;
+    };
+    const std::vector<Obstacle> obstacles = {
+        {"Backups is a file",
+         [this] { WriteFileBytes(Widen(folder_.Path() + "Backups"), "not a folder"); }},
+        {"today's name is a folder",
+         [this] {
+             ::DeleteFileA((folder_.Path() + "Backups").c_str());
+             ::CreateDirectoryA(Folder().c_str(), nullptr);
+             WriteFileBytes(Named("2026-06-01"), "yesterday");
+             ::CreateDirectoryW(Named("2026-06-02").c_str(), nullptr);
+         }},
+    };
+    for (const Obstacle& obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.name);
+        obstacle.place();
+        const std::vector<std::string> files = Files();
+        ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2026-06-02");
+        ServerProcess server;
+        ASSERT_TRUE(server.Start(root_));
+        ::Sleep(1500);
+        EXPECT_TRUE(::IsWindow(server.Window()));
+        EXPECT_EQ(server.Close(), 0u);
+        EXPECT_EQ(Files(), files) << "no file added, none removed, no temporary left";
+    }
+    EXPECT_EQ(ReadFileBytes(Named("2026-06-01")), "yesterday");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "common/wide_text.h"
+#include "companion/backup_list.h"
 #include "companion/installer.h"
 #include "companion/pet_backup.h"
 #include "companion/server_link.h"
@@ -136,6 +137,7 @@ struct Arguments {
     std::string exe;
     care::InstallOptions install;
     std::string backupFile;
+    bool latest = false;
 };
 
 // A request ready to send: its message, its argument and its block (empty
@@ -555,7 +557,23 @@ int Uninstall(const Arguments& args) { return care::UninstallPet(args.install.di
 // The file by its wide name: a folder outside the ANSI code page works too.
 int Export(const Arguments& args) { return care::ExportPet(care::WideArgument(args.backupFile)); }
 
-int Import(const Arguments& args) { return care::ImportPet(care::WideArgument(args.backupFile)); }
+int Import(const Arguments& args)
+{
+    return args.latest ? care::ImportLatestBackup() : care::ImportPet(care::WideArgument(args.backupFile));
+}
+
+void DefineImport(CLI::App& sub, Arguments& args)
+{
+    CLI::Option* file = sub.add_option("FILE", args.backupFile, "the pet's backup, a JSON file");
+    sub.add_flag("--latest", args.latest, "the newest of the server's daily backups")->excludes(file);
+    sub.callback([&sub, file] {
+        if (file->count() == 0 && sub.get_option("--latest")->count() == 0) {
+            throw CLI::RequiredError("FILE or --latest");
+        }
+    });
+}
+
+int Backups(const Arguments&) { return care::ListDailyBackupFiles(); }
 
 void DefineBackupFile(CLI::App& sub, Arguments& args)
 {
@@ -623,7 +641,8 @@ const ToolCommand kToolCommands[] = {
     {"install", "Lay out an installation folder and write its settings", DefineInstall, Install},
     {"uninstall", "Remove an installation's settings, files and folders", DefineInstallPlace, Uninstall},
     {"export", "Back up the pet's lasting state to a JSON file", DefineBackupFile, Export},
-    {"import", "Restore the pet from a backup (the server must not be running)", DefineBackupFile, Import},
+    {"import", "Restore the pet from a backup (the server must not be running)", DefineImport, Import},
+    {"backups", "List the server's daily backups of the pet, newest first", DefineNothing, Backups},
 };
 
 const char kFooter[] =
