@@ -16,6 +16,8 @@
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
+#include "panels/score_board_page.h"
+#include "photo_files.h"
 #include "scratch_registry.h"
 #include "server_process.h"
 #include "settings/settings_store.h"
@@ -730,6 +732,118 @@ TEST_F(DailyBackup, AFailedWriteLeavesTheServerRunningAndOldBackupsIntact)
         EXPECT_EQ(Files(), files) << "no file added, none removed, no temporary left";
     }
     EXPECT_EQ(ReadFileBytes(Named("2026-06-01")), "yesterday");
+}
+
+// ---- companion doctor
+
+// A whole installation: the backup fixture's settings and catalogue, with
+// every picture, photo, the sound, the score board and its settings.
+class Doctor : public Backup {
+protected:
+    void SetUp() override
+    {
+        Backup::SetUp();
+        const std::string top = folder_.Path();
+        SetText("", "Root", top.substr(0, top.size() - 1));
+        SetText("", "PhotoAlbumDirectory", top + "Photos\\");
+        SetDword("", "MaxPhoto", 2);
+        SetBinary("ScoreBoard", "CodeWords", {'a', 0, 'b', 0, 0});
+        SetDword("ScoreBoard", "CodeWordStep", 7);
+        for (const char* sub : {"Images", "Photos", "Sounds"}) {
+            ::CreateDirectoryA((top + sub).c_str(), nullptr);
+        }
+        for (int n = 0; n < kCatalogueSize; ++n) {
+            folder_.Write("Images\\" + std::to_string(n) + ".bmp", picture_);
+        }
+        for (int n = 0; n <= 2; ++n) {
+            folder_.Write("Photos\\" + std::to_string(n) + ".bmp", picture_);
+        }
+        folder_.Write("Sounds\\187.wav", {'R', 'I', 'F', 'F'});
+        std::string board = kScoreBoardPagePath;
+        board.resize(board.find_last_of('\\'));
+        ::CreateDirectoryA(board.substr(0, board.find_last_of('\\')).c_str(), nullptr);
+        ::CreateDirectoryA(board.c_str(), nullptr);
+    }
+
+    const std::vector<uint8_t> picture_ = PhotoPattern{8, 8}.File();
+};
+
+TEST_F(Doctor, EachFaultAloneGivesItsLineAndExitCodeOne)
+{
+    std::string output;
+    ASSERT_EQ(Companion(L"doctor", &output), 0u) << output;
+    EXPECT_EQ(output, "no problems found (70 objects in the catalogue; server not running)\n");
+
+    struct Fault {
+        const char* name;
+        std::function<void()> make;
+        const char* line;  // a part of the finding's line
+    };
+    const std::string top = folder_.Path();
+    std::vector<uint8_t> truncated = picture_;
+    truncated.resize(truncated.size() - 10);
+    const std::vector<Fault> faults = {
+        {"Root missing", [this] { DeleteValue("", "Root"); }, "\\Root is missing; to fix: install Care Depot again"},
+        {"LocalRoot no folder", [this] { SetText("", "LocalRoot", "C:\\nowhere\\"); },
+         "\\LocalRoot names the folder C:\\nowhere\\, which does not exist"},
+        {"DataBaseFile too long", [this] { SetText("", "DataBaseFile", std::string(300, 'x')); },
+         "DataBaseFile is 260 bytes or longer"},
+        {"PhotoAlbumDirectory missing", [this] { DeleteValue("", "PhotoAlbumDirectory"); },
+         "\\PhotoAlbumDirectory is missing"},
+        {"MaxPhoto a text", [this] { SetText("", "MaxPhoto", "2"); },
+         "\\MaxPhoto is not of the type the server reads (a number); to fix: install Care Depot again (Setup.exe), "
+         "which writes every setting\n1 problem found"},
+        {"a user detail missing", [this] { DeleteValue("UserDetails", "City"); }, "UserDetails\\City is missing"},
+        {"code words missing", [this] { DeleteKey("ScoreBoard"); }, "code words"},
+        {"catalogue broken", [this] { folder_.Write("objects.bin", {1, 0, 0, 0, 9}); }, "to fix: rebuild it with"},
+        {"object picture missing", [&] { ::DeleteFileA((top + "Images\\5.bmp").c_str()); },
+         "Images\\5.bmp is missing"},
+        {"object picture truncated", [&] { folder_.Write("Images\\6.bmp", truncated); },
+         "Images\\6.bmp is refused: not a whole uncompressed BMP"},
+        {"photo missing", [&] { ::DeleteFileA((top + "Photos\\1.bmp").c_str()); }, "Photos\\1.bmp is missing"},
+        {"photo beyond MaxPhoto", [this] { folder_.Write("Photos\\3.bmp", picture_); },
+         "3.bmp lies beyond MaxPhoto (2)"},
+        {"sound missing", [&] { ::DeleteFileA((top + "Sounds\\187.wav").c_str()); }, "the refusal sound"},
+        {"money of the wrong size", [this] { SetBinary("", "Money", {1, 2}); }, "Money) is 2 bytes, not 4"},
+        {"a statistic of the wrong size", [this] { SetBinary("Stats", kStatValueNames[0], Ints({1, 2})); },
+         "is 8 bytes, not 4"},
+        {"ownedItems beyond 2000 bytes", [this] { SetBinary("", "ownedItems", Ints(std::vector<int32_t>(501))); },
+         "2004 bytes, beyond the 2000 the server reads"},
+        {"owned counts beyond the catalogue",
+         [this] {
+             std::vector<int32_t> owned(80, 0);
+             owned[75] = 2;
+             SetBinary("", "ownedItems", Ints(owned));
+         },
+         "with counts for 1 objects the catalogue does not have"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fault.make();
+        const RegistryDump broken = Dump();
+        EXPECT_EQ(Companion(L"doctor", &output), 1u) << output;
+        EXPECT_NE(output.find(fault.line), std::string::npos) << output;
+        EXPECT_NE(output.find(" found ("), std::string::npos) << output;
+        EXPECT_EQ(Dump(), broken) << "the doctor changes nothing";
+        // Back to the whole installation for the next fault.
+        Backup::TearDown();
+        ::DeleteFileA((top + "Photos\\3.bmp").c_str());
+        SetUp();
+    }
+}
+
+TEST_F(Doctor, SaysWhetherTheServerRunsAndGivesUpWithoutSettings)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(root_));
+    std::string output;
+    EXPECT_EQ(Companion(L"doctor", &output), 0u) << output;
+    EXPECT_NE(output.find("server running, answering, a second one blocked"), std::string::npos) << output;
+    server.Close();
+
+    Backup::TearDown();
+    EXPECT_EQ(Companion(L"doctor", &output), 2u) << output;
+    EXPECT_NE(output.find("no settings"), std::string::npos) << output;
 }
 
 }  // namespace

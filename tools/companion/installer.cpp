@@ -10,6 +10,7 @@
 
 #include "base/handles.h"
 #include "catalogue/object_database.h"
+#include "common/whole_file.h"
 #include "companion/server_link.h"
 #include "settings/settings_store.h"
 
@@ -83,18 +84,6 @@ std::string Join(const std::string& folder, const std::string& name)
         return folder + name;
     }
     return folder + "\\" + name;
-}
-
-bool IsFolder(const std::string& path)
-{
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool IsFile(const std::string& path)
-{
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool EndsWithNoCase(const std::string& text, const char* ending)

@@ -17,6 +17,7 @@
 #include "catalogue/object_database.h"
 #include "common/wide_text.h"
 #include "companion/backup_list.h"
+#include "companion/doctor.h"
 #include "companion/installer.h"
 #include "companion/pet_backup.h"
 #include "companion/server_link.h"
@@ -575,6 +576,8 @@ void DefineImport(CLI::App& sub, Arguments& args)
 
 int Backups(const Arguments&) { return care::ListDailyBackupFiles(); }
 
+int Doctor(const Arguments&) { return care::RunDoctor(); }
+
 void DefineBackupFile(CLI::App& sub, Arguments& args)
 {
     sub.add_option("FILE", args.backupFile, "the pet's backup, a JSON file")->required();
@@ -643,6 +646,8 @@ const ToolCommand kToolCommands[] = {
     {"export", "Back up the pet's lasting state to a JSON file", DefineBackupFile, Export},
     {"import", "Restore the pet from a backup (the server must not be running)", DefineImport, Import},
     {"backups", "List the server's daily backups of the pet, newest first", DefineNothing, Backups},
+    {"doctor", "Check the installation without the server and say what to do (exit 2: no settings)", DefineNothing,
+     Doctor},
 };
 
 const char kFooter[] =
