@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "backup/daily_backup.h"
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "common/whole_file.h"
@@ -36,15 +37,22 @@ constexpr char kPhotoFolder[] = "Photos";
 constexpr size_t kLongestPath = kPathSettingSize - 1;
 constexpr size_t kLongestUserDetail = kUserDetailSize - 1;
 
+// The server's daily backups, by their exact name pattern.
+bool IsServerBackup(const std::string& name) { return IsDailyBackupName(name); }
+
 // Every folder of an installation, with the files in it that belong to the
-// installation ("*": all of them). Uninstall removes exactly these.
+// installation ("*": all of them; belongs, when given, narrows them).
+// Uninstall removes exactly these, and the server's backups.
 struct LaidOutFolder {
     const char* name;
     const char* files;
+    bool (*belongs)(const std::string& name) = nullptr;
 };
 const LaidOutFolder kLaidOutFolders[] = {
     {"Data", "catalogue.bin"}, {"Images", "*"}, {"Photos", "*"}, {"Sounds", "*"}, {"ScoreBoard", "Index.html"},
 };
+// Made by the server, not by install.
+const LaidOutFolder kServerBackups = {"Backups", "pet-*.json", IsServerBackup};
 
 // What --media contributes: its subfolder of that name, files of one kind.
 struct MediaFolder {
@@ -396,7 +404,8 @@ int RemoveLaidOutFolder(const std::string& root, const LaidOutFolder& laidOut)
     WIN32_FIND_DATAA found{};
     FindHandle search(::FindFirstFileA(Join(folder, laidOut.files).c_str(), &found));
     for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+            (laidOut.belongs != nullptr && !laidOut.belongs(found.cFileName))) {
             continue;
         }
         const std::string file = Join(folder, found.cFileName);
@@ -500,6 +509,9 @@ int UninstallPet(const std::string& directory, const std::string& key)
         if (const int removed = RemoveLaidOutFolder(root, folder); removed != kExitOk) {
             outcome = removed;
         }
+    }
+    if (const int removed = RemoveLaidOutFolder(root, kServerBackups); removed != kExitOk) {
+        outcome = removed;
     }
     if (::RemoveDirectoryA(root.c_str())) {
         std::cout << "removed " << root << "\n";
