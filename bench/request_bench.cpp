@@ -1,6 +1,8 @@
 // Mean time per request against the server and against the transport floor,
 // alternated round by round in one run, and start-up to the first answered
 // request with a 500-record catalogue.
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -66,6 +68,10 @@ int main()
     Figures server;
     Figures floor;
     for (int round = 0; round < kRounds; ++round) {
+        // A new day each round, so every start of the server writes its
+        // daily backup, as the first start of a day does.
+        const std::string day = "2030-01-" + std::string(round < 9 ? "0" : "") + std::to_string(round + 1);
+        ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", day.c_str());
         if (!MeasureOnce("CareDepotUnderTest.exe", installation.Root(), &server) ||
             !MeasureOnce("transport_floor.exe", installation.Root(), &floor)) {
             return 1;
@@ -78,7 +84,8 @@ int main()
         std::printf("%-34s server %9.1f us   floor %9.1f us   ratio %.2f\n", what, serverValue, floorValue,
                     serverValue / floorValue);
     };
-    std::printf("%d rounds of %d requests each, alternated; medians of the rounds\n", kRounds, kRequests);
+    std::printf("%d rounds of %d requests each, alternated; medians of the rounds; each server start on a new day "
+                "(writes its daily backup)\n", kRounds, kRequests);
     report("PetGetDays (no block), per request", server.days, floor.days);
     report("PetStatsGet (block), per request", server.stats, floor.stats);
     report("start-up to first answer (500 rec)", server.startup, floor.startup);

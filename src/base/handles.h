@@ -103,6 +103,13 @@ struct IconTraits {
     static void Close(Handle h) { ::DestroyIcon(h); }
 };
 
+struct FindHandleTraits {
+    using Handle = HANDLE;
+    static Handle Empty() { return INVALID_HANDLE_VALUE; }
+    static bool IsEmpty(Handle h) { return h == nullptr || h == INVALID_HANDLE_VALUE; }
+    static void Close(Handle h) { ::FindClose(h); }
+};
+
 struct MappedViewTraits {
     using Handle = void*;
     static Handle Empty() { return nullptr; }
@@ -141,6 +148,7 @@ using RegKey = UniqueHandle<RegKeyTraits>;
 using MappedView = UniqueHandle<MappedViewTraits>;
 using LoadedModule = UniqueHandle<ModuleTraits>;
 using IconHandle = UniqueHandle<IconTraits>;
+using FindHandle = UniqueHandle<FindHandleTraits>;
 using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using PaletteHandle = UniqueHandle<GdiObjectTraits<HPALETTE>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;

@@ -1,5 +1,6 @@
 #include "server/server_window.h"
 
+#include "backup/daily_backup.h"
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
@@ -20,6 +21,9 @@ namespace {
 // requests costs one save and a crash loses at most this much.
 constexpr UINT kSaveDelayMilliseconds = 2000;
 constexpr UINT_PTR kSaveTimer = 1;
+// Posted to itself once the window exists, so the day's backup is written
+// after the first request can already be answered.
+constexpr UINT kDailyBackupMessage = WM_APP + 1;
 
 struct Server {
     HWND window = nullptr;  // set once created: changes are saved from then on
@@ -72,6 +76,15 @@ void ScheduleSave()
     }
 }
 
+// Once a day: at start-up, and at the first save after midnight for a
+// server that runs on. Never after a refused start or PetTidyRegistry.
+void BackUpOncePerDay()
+{
+    if (!gServer.startupFailed && !CurrentPetState().saveSuppressed) {
+        WriteDailyBackup();
+    }
+}
+
 void OnSaveTimer(HWND window)
 {
     ::KillTimer(window, kSaveTimer);
@@ -79,6 +92,7 @@ void OnSaveTimer(HWND window)
     if (!gServer.startupFailed && !CurrentPetState().saveSuppressed) {
         SaveLastingState();
     }
+    BackUpOncePerDay();
 }
 
 void CloseServer(HWND window)
@@ -122,6 +136,9 @@ LRESULT CALLBACK ServerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
+    case kDailyBackupMessage:
+        BackUpOncePerDay();
+        return 0;
     case WM_TIMER:
         if (wParam == kSaveTimer) {
             OnSaveTimer(window);
@@ -190,6 +207,7 @@ int RunServer(HINSTANCE instance, int showCommand)
     SetPanelOwner(instance, window);
     ::ShowWindow(window, showCommand);
     MeasureSystemFontAscent(window);
+    ::PostMessageA(window, kDailyBackupMessage, 0, 0);
     return RunMessageLoop();
 }
 

@@ -3,6 +3,7 @@
 // against what the server's own loader reads from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
+#include "panels/score_board_page.h"
+#include "photo_files.h"
 #include "scratch_registry.h"
 #include "server_process.h"
 #include "settings/settings_store.h"
@@ -552,6 +555,295 @@ TEST_F(Backup, AServerStartDuringAnImportIsRefusedAndTheImportStands)
     EXPECT_EQ(Companion(L"export " + Quoted(File("running.json")), &output), 0u);
     EXPECT_NE(output.find("the state saved within the last few seconds"), std::string::npos) << output;
     running.Close();
+}
+
+// ---- The server's daily backups
+
+// The server's test build takes CARE_DEPOT_TEST_DATE as today.
+class DailyBackup : public Backup {
+protected:
+    std::string Folder() { return folder_.Path() + "Backups\\"; }
+    std::wstring Named(const std::string& date) { return Widen(Folder() + "pet-" + date + ".json"); }
+
+    // The backup files in the folder, sorted; any other file too.
+    std::vector<std::string> Files()
+    {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found{};
+        FindHandle search(::FindFirstFileA((Folder() + "*").c_str(), &found));
+        while (search) {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                names.emplace_back(found.cFileName);
+            }
+            if (!::FindNextFileA(search.Get(), &found)) {
+                break;
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    // The backup is written from the server's loop; a few seconds suffice.
+    static bool AppearsWithin(const std::wstring& path, DWORD milliseconds)
+    {
+        for (const ULONGLONG deadline = ::GetTickCount64() + milliseconds; ::GetTickCount64() < deadline;) {
+            if (Exists(path)) {
+                return true;
+            }
+            ::Sleep(50);
+        }
+        return Exists(path);
+    }
+
+    // Starts a server for that day, waits for its backup (or a while), closes it.
+    void RunServerOn(const std::string& date, DWORD wait = 10000)
+    {
+        ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", date.c_str());
+        ServerProcess server;
+        ASSERT_TRUE(server.Start(root_));
+        AppearsWithin(Named(date), wait);
+        EXPECT_EQ(server.Close(), 0u);
+    }
+
+    void TearDown() override
+    {
+        ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", nullptr);
+        Backup::TearDown();
+    }
+};
+
+TEST_F(DailyBackup, OneADayTheNewestSevenKeptAndNothingElseTouched)
+{
+    RunServerOn("2026-03-10");
+    const std::string first = ReadFileBytes(Named("2026-03-10"));
+    ASSERT_FALSE(first.empty());
+    SetDword("", "Money", 999);
+    RunServerOn("2026-03-10", 2000);
+    EXPECT_EQ(Files(), std::vector<std::string>{"pet-2026-03-10.json"});
+    EXPECT_EQ(ReadFileBytes(Named("2026-03-10")), first) << "the day's backup is written once";
+
+    // Eight older days by hand, and names that only look like backups.
+    for (int day = 1; day <= 8; ++day) {
+        WriteFileBytes(Named("2026-03-0" + std::to_string(day)), first);
+    }
+    const std::vector<std::string> others = {"pet-2026-02-30.json", "pet-notes.json", "pet-2026-03-01.json.old"};
+    for (const std::string& name : others) {
+        WriteFileBytes(Widen(Folder() + name), "mine");
+    }
+    RunServerOn("2026-03-11");
+    std::vector<std::string> expected = others;
+    for (const char* date : {"03-05", "03-06", "03-07", "03-08", "03-10", "03-11"}) {
+        expected.push_back(std::string("pet-2026-") + date + ".json");
+    }
+    expected.push_back("pet-2026-03-04.json");
+    std::sort(expected.begin(), expected.end());
+    // Seven kept: 11, 10, 08, 07, 06, 05 and 04.
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(ReadFileBytes(Widen(Folder() + "pet-notes.json")), "mine");
+
+    std::string output;
+    ASSERT_EQ(Companion(L"backups", &output), 0u) << output;
+    const size_t newest = output.find("2026-03-11  money 999");
+    EXPECT_NE(newest, std::string::npos) << output;
+    EXPECT_LT(newest, output.find("2026-03-10  money 650  age ")) << output;
+    EXPECT_NE(output.find("owned objects 6"), std::string::npos) << output;
+}
+
+TEST_F(DailyBackup, IsWhatExportWritesAndImportLatestRestoresIt)
+{
+    const ServerView before = View();
+    RunServerOn("2026-04-01");
+    ASSERT_EQ(Companion(L"export " + Quoted(File("export.json"))), 0u);
+    EXPECT_EQ(ReadFileBytes(Named("2026-04-01")), ReadFileBytes(File("export.json")));
+
+    ForgetPet();
+    SetDword("", "Money", 3);
+    std::string output;
+    ASSERT_EQ(Companion(L"import --latest", &output), 0u) << output;
+    EXPECT_EQ(View(), before);
+
+    // The same refusals as import: not while a server runs.
+    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2026-04-01");
+    ServerProcess running;
+    ASSERT_TRUE(running.Start(root_));
+    EXPECT_EQ(Companion(L"import --latest", &output), 1u);
+    EXPECT_NE(output.find("a Care Depot server is running"), std::string::npos) << output;
+    running.Close();
+    EXPECT_EQ(Companion(L"import", &output), 1u) << "neither a file nor --latest";
+}
+
+TEST_F(DailyBackup, NothingAfterTidyingOrARefusedStart)
+{
+    // A lasting change after midnight backs up at the next save (a server
+    // that runs on), which shows the path that tidying must close.
+    RegisterRequestMessages();
+    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2026-05-01");
+    for (const bool tidy : {false, true}) {
+        SCOPED_TRACE(tidy ? "after PetTidyRegistry" : "without it");
+        ServerProcess server;
+        ASSERT_TRUE(server.Start(root_));
+        ASSERT_TRUE(AppearsWithin(Named("2026-05-01"), 10000));
+        if (tidy) {
+            server.Send(kPetTidyRegistry);
+        }
+        ASSERT_TRUE(::DeleteFileW(Named("2026-05-01").c_str()));
+        server.Send(kPetAddMoney, 5);
+        EXPECT_EQ(AppearsWithin(Named("2026-05-01"), 5000), !tidy);
+        server.Close();
+        EXPECT_EQ(Exists(Named("2026-05-01")), !tidy);
+        ::DeleteFileW(Named("2026-05-01").c_str());
+    }
+
+    DeleteValue("", "DataBaseFile");
+    ServerProcess refused;
+    EXPECT_NE(refused.StartExpectingFailure(root_), 0u);
+    EXPECT_FALSE(Exists(Named("2026-05-01")));
+}
+
+TEST_F(DailyBackup, AFailedWriteLeavesTheServerRunningAndOldBackupsIntact)
+{
+    struct Obstacle {
+        const char* name;
+        std::function<void()> place;
+    };
+    const std::vector<Obstacle> obstacles = {
+        {"Backups is a file",
+         [this] { WriteFileBytes(Widen(folder_.Path() + "Backups"), "not a folder"); }},
+        {"today's name is a folder",
+         [this] {
+             ::DeleteFileA((folder_.Path() + "Backups").c_str());
+             ::CreateDirectoryA(Folder().c_str(), nullptr);
+             WriteFileBytes(Named("2026-06-01"), "yesterday");
+             ::CreateDirectoryW(Named("2026-06-02").c_str(), nullptr);
+         }},
+    };
+    for (const Obstacle& obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.name);
+        obstacle.place();
+        const std::vector<std::string> files = Files();
+        ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2026-06-02");
+        ServerProcess server;
+        ASSERT_TRUE(server.Start(root_));
+        ::Sleep(1500);
+        EXPECT_TRUE(::IsWindow(server.Window()));
+        EXPECT_EQ(server.Close(), 0u);
+        EXPECT_EQ(Files(), files) << "no file added, none removed, no temporary left";
+    }
+    EXPECT_EQ(ReadFileBytes(Named("2026-06-01")), "yesterday");
+}
+
+// ---- companion doctor
+
+// A whole installation: the backup fixture's settings and catalogue, with
+// every picture, photo, the sound, the score board and its settings.
+class Doctor : public Backup {
+protected:
+    void SetUp() override
+    {
+        Backup::SetUp();
+        const std::string top = folder_.Path();
+        SetText("", "Root", top.substr(0, top.size() - 1));
+        SetText("", "PhotoAlbumDirectory", top + "Photos\\");
+        SetDword("", "MaxPhoto", 2);
+        SetBinary("ScoreBoard", "CodeWords", {'a', 0, 'b', 0, 0});
+        SetDword("ScoreBoard", "CodeWordStep", 7);
+        for (const char* sub : {"Images", "Photos", "Sounds"}) {
+            ::CreateDirectoryA((top + sub).c_str(), nullptr);
+        }
+        for (int n = 0; n < kCatalogueSize; ++n) {
+            folder_.Write("Images\\" + std::to_string(n) + ".bmp", picture_);
+        }
+        for (int n = 0; n <= 2; ++n) {
+            folder_.Write("Photos\\" + std::to_string(n) + ".bmp", picture_);
+        }
+        folder_.Write("Sounds\\187.wav", {'R', 'I', 'F', 'F'});
+        std::string board = kScoreBoardPagePath;
+        board.resize(board.find_last_of('\\'));
+        ::CreateDirectoryA(board.substr(0, board.find_last_of('\\')).c_str(), nullptr);
+        ::CreateDirectoryA(board.c_str(), nullptr);
+    }
+
+    const std::vector<uint8_t> picture_ = PhotoPattern{8, 8}.File();
+};
+
+TEST_F(Doctor, EachFaultAloneGivesItsLineAndExitCodeOne)
+{
+    std::string output;
+    ASSERT_EQ(Companion(L"doctor", &output), 0u) << output;
+    EXPECT_EQ(output, "no problems found (70 objects in the catalogue; server not running)\n");
+
+    struct Fault {
+        const char* name;
+        std::function<void()> make;
+        const char* line;  // a part of the finding's line
+    };
+    const std::string top = folder_.Path();
+    std::vector<uint8_t> truncated = picture_;
+    truncated.resize(truncated.size() - 10);
+    const std::vector<Fault> faults = {
+        {"Root missing", [this] { DeleteValue("", "Root"); }, "\\Root is missing; to fix: install Care Depot again"},
+        {"LocalRoot no folder", [this] { SetText("", "LocalRoot", "C:\\nowhere\\"); },
+         "\\LocalRoot names the folder C:\\nowhere\\, which does not exist"},
+        {"DataBaseFile too long", [this] { SetText("", "DataBaseFile", std::string(300, 'x')); },
+         "DataBaseFile is 260 bytes or longer"},
+        {"PhotoAlbumDirectory missing", [this] { DeleteValue("", "PhotoAlbumDirectory"); },
+         "\\PhotoAlbumDirectory is missing"},
+        {"MaxPhoto a text", [this] { SetText("", "MaxPhoto", "2"); },
+         "\\MaxPhoto is not of the type the server reads (a number); to fix: install Care Depot again (Setup.exe), "
+         "which writes every setting\n1 problem found"},
+        {"a user detail missing", [this] { DeleteValue("UserDetails", "City"); }, "UserDetails\\City is missing"},
+        {"code words missing", [this] { DeleteKey("ScoreBoard"); }, "code words"},
+        {"catalogue broken", [this] { folder_.Write("objects.bin", {1, 0, 0, 0, 9}); }, "to fix: rebuild it with"},
+        {"object picture missing", [&] { ::DeleteFileA((top + "Images\\5.bmp").c_str()); },
+         "Images\\5.bmp is missing"},
+        {"object picture truncated", [&] { folder_.Write("Images\\6.bmp", truncated); },
+         "Images\\6.bmp is refused: not a whole uncompressed BMP"},
+        {"photo missing", [&] { ::DeleteFileA((top + "Photos\\1.bmp").c_str()); }, "Photos\\1.bmp is missing"},
+        {"photo beyond MaxPhoto", [this] { folder_.Write("Photos\\3.bmp", picture_); },
+         "3.bmp lies beyond MaxPhoto (2)"},
+        {"sound missing", [&] { ::DeleteFileA((top + "Sounds\\187.wav").c_str()); }, "the refusal sound"},
+        {"money of the wrong size", [this] { SetBinary("", "Money", {1, 2}); }, "Money) is 2 bytes, not 4"},
+        {"a statistic of the wrong size", [this] { SetBinary("Stats", kStatValueNames[0], Ints({1, 2})); },
+         "is 8 bytes, not 4"},
+        {"ownedItems beyond 2000 bytes", [this] { SetBinary("", "ownedItems", Ints(std::vector<int32_t>(501))); },
+         "2004 bytes, beyond the 2000 the server reads"},
+        {"owned counts beyond the catalogue",
+         [this] {
+             std::vector<int32_t> owned(80, 0);
+             owned[75] = 2;
+             SetBinary("", "ownedItems", Ints(owned));
+         },
+         "with counts for 1 objects the catalogue does not have"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fault.make();
+        const RegistryDump broken = Dump();
+        EXPECT_EQ(Companion(L"doctor", &output), 1u) << output;
+        EXPECT_NE(output.find(fault.line), std::string::npos) << output;
+        EXPECT_NE(output.find(" found ("), std::string::npos) << output;
+        EXPECT_EQ(Dump(), broken) << "the doctor changes nothing";
+        // Back to the whole installation for the next fault.
+        Backup::TearDown();
+        ::DeleteFileA((top + "Photos\\3.bmp").c_str());
+        SetUp();
+    }
+}
+
+TEST_F(Doctor, SaysWhetherTheServerRunsAndGivesUpWithoutSettings)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(root_));
+    std::string output;
+    EXPECT_EQ(Companion(L"doctor", &output), 0u) << output;
+    EXPECT_NE(output.find("server running, answering, a second one blocked"), std::string::npos) << output;
+    server.Close();
+
+    Backup::TearDown();
+    EXPECT_EQ(Companion(L"doctor", &output), 2u) << output;
+    EXPECT_NE(output.find("no settings"), std::string::npos) << output;
 }
 
 }  // namespace

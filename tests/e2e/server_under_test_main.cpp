@@ -2,6 +2,9 @@
 // but its registry root comes from CARE_DEPOT_TEST_ROOT so that no test ever
 // touches a real pet. The shipped program has no such switch.
 //
+// CARE_DEPOT_TEST_DATE (YYYY-MM-DD), when set, is the day its backups are
+// written for, so a test can step through days.
+//
 // It also publishes a probe (server_probe.h) for the benchmarks: GetGuiResources
 // answers 0 under Wine, so the count of live GDI objects comes from the
 // server's own handle owners.
@@ -11,6 +14,7 @@
 #include <cstring>
 #include <thread>
 
+#include "backup/daily_backup.h"
 #include "base/handles.h"
 #include "server/server_window.h"
 #include "server_probe.h"
@@ -70,6 +74,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         return 90;  // never fall back to the real pet
     }
     care::RedirectSettingsRootForTests(root);
+    char date[32];
+    const DWORD dateLength = ::GetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", date, sizeof(date));
+    SYSTEMTIME today{};
+    if (dateLength > 0 && dateLength < sizeof(date) &&
+        care::IsDailyBackupName(std::string("pet-") + date + ".json", &today)) {
+        care::SetBackupDateForTests(today);
+    }
     ProbePublisher probe;
     return care::RunServer(instance, showCommand);
 }

@@ -404,6 +404,9 @@ try:
     expect(rc == 0, f"installing into a second folder failed ({rc}): {out}")
     expect(installed_location() == second, f"the Apps entry names {installed_location()}, not {second}")
     expect(not os.path.exists(unix_path(first)), f"the first folder is left: {tree(unix_path(first))}")
+    moved = os.path.join(unix_path(second), "Backups")
+    expect(os.path.isdir(moved) and any(n.startswith("pet-") for n in os.listdir(moved)),
+           "the server's daily backups did not move with the pet")
     rc, out = companion("status", where=second)
     expect(rc == 2, f"the first installation's server still runs: {out}")
     expect(money is not None and export_money(second) == money + 77, "moving the installation lost the pet")

@@ -151,6 +151,18 @@ int ReplaceWholeFile(const std::wstring& path, const void* data, size_t size, st
     return 1;
 }
 
+bool IsFolder(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsFile(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 int ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
 {
     std::wstring wide;

@@ -23,6 +23,10 @@ int ReadWholeFile(const std::wstring& path, std::string& bytes, std::string& err
 // refused. Returns 1, or 0 with a message.
 int ReplaceWholeFile(const std::wstring& path, const void* data, size_t size, std::string& error);
 
+// Whether an ANSI path names an existing folder, or an existing file.
+bool IsFolder(const std::string& path);
+bool IsFile(const std::string& path);
+
 // The same for a path in the ANSI code page (a narrow command-line argument).
 int ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 int ReplaceWholeFile(const std::string& path, const void* data, size_t size, std::string& error);

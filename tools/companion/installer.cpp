@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "backup/daily_backup.h"
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "common/whole_file.h"
@@ -19,15 +20,6 @@
 namespace care {
 
 namespace {
-
-struct FindTraits {
-    using Handle = HANDLE;
-    static Handle Empty() { return INVALID_HANDLE_VALUE; }
-    static bool IsEmpty(Handle h) { return h == INVALID_HANDLE_VALUE || h == nullptr; }
-    static void Opened(Handle) {}
-    static void Close(Handle h) { ::FindClose(h); }
-};
-using FindHandle = UniqueHandle<FindTraits>;
 
 // DataBaseFile is stored relative to LocalRoot.
 constexpr char kCatalogueFolder[] = "Data";
@@ -91,18 +83,6 @@ std::string Join(const std::string& folder, const std::string& name)
         return folder + name;
     }
     return folder + "\\" + name;
-}
-
-bool IsFolder(const std::string& path)
-{
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool IsFile(const std::string& path)
-{
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool EndsWithNoCase(const std::string& text, const char* ending)
@@ -466,6 +446,18 @@ int RemoveEntries(const std::vector<std::string>& entries, int& removed)
     return outcome;
 }
 
+// The server's daily backups of the pet in root\Backups (that exact name
+// pattern only), and the folder when nothing else is in it. They go with the
+// pet; anything else the user put there stays.
+void RemoveServerBackups(const std::string& root, int& removed)
+{
+    const std::string folder = Join(root, kBackupsFolder);  // ends in its separator
+    for (const std::string& name : ListDailyBackups(folder)) {
+        RemoveEntry(folder + name, removed);
+    }
+    RemoveEntry(folder, removed);  // only when nothing else is in it
+}
+
 // Undoes what a failed install made in this run.
 void RemoveMade(const std::vector<std::string>& made)
 {
@@ -669,6 +661,9 @@ int UninstallPet(const UninstallOptions& options)
         }
     }
     int removed = 0;
+    if (!options.keepSettings) {
+        RemoveServerBackups(root, removed);
+    }
     if (const int gone = RemoveEntries(entries, removed); gone != kExitOk) {
         outcome = gone;
     }

@@ -17,6 +17,8 @@
 #include "care_version.h"
 #include "catalogue/object_database.h"
 #include "common/wide_text.h"
+#include "companion/backup_list.h"
+#include "companion/doctor.h"
 #include "companion/installer.h"
 #include "companion/open_panel.h"
 #include "companion/pet_backup.h"
@@ -140,6 +142,7 @@ struct Arguments {
     bool keepSettings = false;
     bool insideOnly = false;
     std::string backupFile;
+    bool latest = false;
 };
 
 // A request ready to send: its message, its argument and its block (empty
@@ -564,7 +567,25 @@ int Open(const Arguments& args) { return care::OpenPanel(PanelRequestId(args.pan
 // The file by its wide name: a folder outside the ANSI code page works too.
 int Export(const Arguments& args) { return care::ExportPet(care::WideArgument(args.backupFile)); }
 
-int Import(const Arguments& args) { return care::ImportPet(care::WideArgument(args.backupFile)); }
+int Import(const Arguments& args)
+{
+    return args.latest ? care::ImportLatestBackup() : care::ImportPet(care::WideArgument(args.backupFile));
+}
+
+void DefineImport(CLI::App& sub, Arguments& args)
+{
+    CLI::Option* file = sub.add_option("FILE", args.backupFile, "the pet's backup, a JSON file");
+    sub.add_flag("--latest", args.latest, "the newest of the server's daily backups")->excludes(file);
+    sub.callback([&sub, file] {
+        if (file->count() == 0 && sub.get_option("--latest")->count() == 0) {
+            throw CLI::RequiredError("FILE or --latest");
+        }
+    });
+}
+
+int Backups(const Arguments&) { return care::ListDailyBackupFiles(); }
+
+int Doctor(const Arguments&) { return care::RunDoctor(); }
 
 void DefineBackupFile(CLI::App& sub, Arguments& args)
 {
@@ -647,7 +668,10 @@ const ToolCommand kToolCommands[] = {
     {"uninstall", "Remove an installation's settings and the files and folders it made", DefineUninstall, Uninstall},
     {"open", "Open a panel, starting the server first when none runs", DefineOpen, Open},
     {"export", "Back up the pet's lasting state to a JSON file", DefineBackupFile, Export},
-    {"import", "Restore the pet from a backup (the server must not be running)", DefineBackupFile, Import},
+    {"import", "Restore the pet from a backup (the server must not be running)", DefineImport, Import},
+    {"backups", "List the server's daily backups of the pet, newest first", DefineNothing, Backups},
+    {"doctor", "Check the installation without the server and say what to do (exit 2: no settings)", DefineNothing,
+     Doctor},
 };
 
 const char kFooter[] =

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "backup/pet_snapshot.h"
 #include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "common/whole_file.h"
 #include "common/wide_text.h"
-#include "companion/backup_format.h"
+#include "companion/backup_parse.h"
 #include "companion/server_link.h"
 #include "panels/framework/panel_table.h"
 #include "settings/settings_store.h"
@@ -90,101 +91,26 @@ void WarnUnlessServerReads(const char* name, const std::wstring& text)
 
 // ---- Export
 
-bool ReadDword(HKEY key, const char* name, uint32_t& value)
+// What the snapshot left out, said as warnings; the details it took are
+// checked as import checks them.
+void WarnAboutSnapshot(const PetBackup& backup, const SnapshotGaps& gaps)
 {
-    return ReadSettingValue(key, name, &value, sizeof(value)) == static_cast<int32_t>(sizeof(value));
-}
-
-// A text value by the registry's wide functions, up to its first NUL; false
-// when it is missing or not a text.
-bool ReadWideText(HKEY key, const char* name, std::wstring& text)
-{
-    const std::wstring wideName = Wide(name);
-    DWORD type = 0;
-    DWORD size = 0;
-    if (::RegQueryValueExW(key, wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        (type != REG_SZ && type != REG_EXPAND_SZ)) {
-        return false;
+    if (gaps.ownedBeyondCatalogue > 0) {
+        Warn(std::to_string(gaps.ownedBeyondCatalogue) + " owned counts belong to objects that the installed "
+             "catalogue does not hold; they are left out, as the server drops them at its next save");
     }
-    std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
-    DWORD length = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
-    if (::RegQueryValueExW(key, wideName.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
-                           &length) != ERROR_SUCCESS) {
-        return false;
+    for (const char* name : gaps.unreadableUser) {
+        Warn(std::string("user detail \"") + name + "\" is not valid text and is left out");
     }
-    text.assign(buffer.data());
-    return true;
-}
-
-// The counts of the objects the catalogue holds; the server loads the
-// others too but never shows them and drops them at its next save.
-void ExportOwned(const PetState& pet, PetBackup& backup)
-{
-    const int32_t count = static_cast<int32_t>(std::min<uint32_t>(ObjectCount(), kOwnedSlots));
-    int dropped = 0;
-    for (int32_t object = 0; object < kOwnedSlots; ++object) {
-        const int32_t held = pet.ownedItems[object];
-        if (held != 0 && object >= count) {
-            ++dropped;
-        } else if (held != 0) {
-            backup.owned.push_back({object, Utf8(FindObject(object)->displayName), held});
-        }
-    }
-    if (dropped > 0) {
-        Warn(std::to_string(dropped) + " owned counts belong to objects that the installed catalogue does not hold; "
-             "they are left out, as the server drops them at its next save");
-    }
-}
-
-void ExportStartDate(HKEY root, PetBackup& backup)
-{
-    RegKey date = OpenRootSubkey(root, kStartDateSubkey, KEY_QUERY_VALUE);
-    uint32_t low = 0;
-    uint32_t high = 0;
-    if (date && ReadDword(date.Get(), kLowValue, low) && ReadDword(date.Get(), kHighValue, high)) {
-        backup.hasStartDate = true;
-        backup.startDate = (static_cast<uint64_t>(high) << 32) | low;
-    }
-}
-
-void ExportUser(HKEY root, PetBackup& backup)
-{
-    RegKey details = OpenRootSubkey(root, kUserDetailsSubkey, KEY_QUERY_VALUE);
-    for (const char* name : kBackupUserValues) {
+    for (const auto& [name, utf8] : backup.user) {
         std::wstring text;
-        std::string utf8;
-        if (!details || !ReadWideText(details.Get(), name, text)) {
-            continue;
+        if (WidenText(utf8, CP_UTF8, text)) {
+            WarnUnlessServerReads(name, text);
         }
-        if (!NarrowText(text, CP_UTF8, utf8)) {
-            Warn(std::string("user detail \"") + name + "\" is not valid text and is left out");
-            continue;
-        }
-        WarnUnlessServerReads(name, text);
-        backup.user.emplace_back(name, utf8);
     }
-}
-
-void ExportPanels(HKEY root, PetBackup& backup)
-{
-    RegKey positions = OpenRootSubkey(root, kPositionsSubkey, KEY_QUERY_VALUE);
-    for (const PanelDefinition& panel : kPanels) {
-        uint32_t x = 0;
-        uint32_t y = 0;
-        const std::string name = panel.positionName;
-        if (!positions || !ReadDword(positions.Get(), ("x" + name).c_str(), x) ||
-            !ReadDword(positions.Get(), ("y" + name).c_str(), y)) {
-            continue;
-        }
-        const int32_t left = static_cast<int32_t>(x);
-        const int32_t top = static_cast<int32_t>(y);
-        if (std::max(std::abs(static_cast<int64_t>(left)), std::abs(static_cast<int64_t>(top))) >
-            kLargestPanelCoordinate) {
-            Warn("the stored position of panel " + name + " (" + std::to_string(left) + ", " + std::to_string(top) +
-                 ") lies outside the screen's coordinates and is left out");
-            continue;
-        }
-        backup.panels.push_back({name, left, top});
+    for (const BackupPosition& position : gaps.offScreenPanels) {
+        Warn("the stored position of panel " + position.panel + " (" + std::to_string(position.x) + ", " +
+             std::to_string(position.y) + ") lies outside the screen's coordinates and is left out");
     }
 }
 
@@ -338,14 +264,10 @@ int ExportPet(const std::wstring& file)
     // server would start with: the same defaults, sizes and prefix rule.
     // With the statistics key in place it only reads.
     LoadPetState();
-    const PetState& pet = CurrentPetState();
     PetBackup backup;
-    std::copy(pet.stats, pet.stats + kBackupStatCount, backup.stats);
-    backup.money = pet.money;
-    ExportOwned(pet, backup);
-    ExportStartDate(root.Get(), backup);
-    ExportUser(root.Get(), backup);
-    ExportPanels(root.Get(), backup);
+    SnapshotGaps gaps;
+    TakePetSnapshot(CurrentPetState(), backup, gaps);
+    WarnAboutSnapshot(backup, gaps);
     const std::string text = FormatBackup(backup);
     if (!ReplaceWholeFile(file, text.data(), text.size(), error)) {
         return Fail(error + "; nothing was exported");

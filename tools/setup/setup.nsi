@@ -234,6 +234,13 @@ Section "${PRODUCT}"
       SetErrorLevel 2
       Abort "The installation in $Registered could not be removed (exit code $0)."
     ${EndIf}
+    ; The pet moves, and the server's daily backups of it move with it.
+    ${If} ${FileExists} "$Registered\Backups\*.*"
+    ${AndIfNot} ${FileExists} "$INSTDIR\Backups\*.*"
+      CreateDirectory "$INSTDIR"
+      Rename "$Registered\Backups" "$INSTDIR\Backups"
+      RMDir "$Registered"
+    ${EndIf}
   ${EndIf}
 
   ; The companion lays out the folder, the demo content and the settings,

@@ -1,6 +1,6 @@
 // The pet backup file: readable JSON that names its kind and version and
-// holds the lasting state. Formatting and the strict reading live here; what
-// the registry holds and what the catalogue names is pet_backup's business.
+// holds the lasting state. This is its one writer, shared by the server's
+// daily backups and the companion's export; the companion's import reads it.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,21 @@ constexpr int kBackupStatCount = 8;
 // Panel positions are screen coordinates, which the platform keeps within
 // 16 bits.
 constexpr int32_t kLargestPanelCoordinate = 32767;
+
+// Names the file as a backup of a pet, so that any other JSON is refused.
+extern const char kBackupKind[];
+constexpr int kBackupVersion = 1;
+
+// The file's fields, in the order they are written.
+extern const char kBackupKindField[];
+extern const char kBackupVersionField[];
+extern const char kBackupStatisticsField[];
+extern const char kBackupMoneyField[];
+extern const char kBackupOwnedField[];
+extern const char kBackupStartDateField[];
+extern const char kBackupStartDateTextField[];  // for the reader only; import ignores it
+extern const char kBackupUserField[];
+extern const char kBackupPanelsField[];
 
 // The user details a backup carries, by their registry value names.
 extern const char* const kBackupUserValues[3];
@@ -40,14 +55,8 @@ struct PetBackup {
     std::vector<BackupPosition> panels;
 };
 
-// The file's text, UTF-8.
+// The file's text, UTF-8, indented by two spaces. Text that is not valid
+// UTF-8 is written with replacement characters, so the file always parses.
 std::string FormatBackup(const PetBackup& backup);
-
-// Reads text strictly: UTF-8 JSON with no NUL byte and no key given twice, of
-// this kind and version, with every field of the state (the eight statistics,
-// money, owned) and no field it does not know; each value in the range the
-// server reads; a start date not after now (a FILETIME count). Returns 1, or 0
-// with the reason in why, worded to follow the file's name ("is not ...").
-int ParseBackup(const std::string& text, uint64_t now, PetBackup& backup, std::string& why);
 
 }  // namespace care

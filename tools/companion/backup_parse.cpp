@@ -1,8 +1,7 @@
-#include "companion/backup_format.h"
+#include "companion/backup_parse.h"
 
 #include <windows.h>
 
-#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -18,38 +17,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Names the file as a backup of a pet, so that any other JSON is refused.
-constexpr char kBackupKind[] = "Care Depot pet";
-constexpr int kBackupVersion = 1;
-
-constexpr char kKindField[] = "kind";
-constexpr char kVersionField[] = "version";
-constexpr char kStatisticsField[] = "statistics";
-constexpr char kMoneyField[] = "money";
-constexpr char kOwnedField[] = "owned";
-constexpr char kStartDateField[] = "startDate";
-constexpr char kStartDateTextField[] = "startDateUtc";  // for the reader only; import ignores it
-constexpr char kUserField[] = "user";
-constexpr char kPanelsField[] = "panels";
+constexpr const char* kKindField = kBackupKindField;
+constexpr const char* kVersionField = kBackupVersionField;
+constexpr const char* kStatisticsField = kBackupStatisticsField;
+constexpr const char* kMoneyField = kBackupMoneyField;
+constexpr const char* kOwnedField = kBackupOwnedField;
+constexpr const char* kStartDateField = kBackupStartDateField;
+constexpr const char* kStartDateTextField = kBackupStartDateTextField;
+constexpr const char* kUserField = kBackupUserField;
+constexpr const char* kPanelsField = kBackupPanelsField;
 
 const char* const kTopFields[] = {kKindField,     kVersionField,       kStatisticsField, kMoneyField, kOwnedField,
                                   kStartDateField, kStartDateTextField, kUserField,       kPanelsField};
 const char* const kRequiredFields[] = {kKindField, kVersionField, kStatisticsField, kMoneyField, kOwnedField};
 const char* const kOwnedEntryFields[] = {"object", "name", "count"};
 const char* const kPositionFields[] = {"x", "y"};
-
-std::string DescribeFileTime(uint64_t fileTime)
-{
-    FILETIME time{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
-    SYSTEMTIME utc{};
-    if (!::FileTimeToSystemTime(&time, &utc)) {
-        return "";
-    }
-    char text[32];
-    std::snprintf(text, sizeof(text), "%04u-%02u-%02u %02u:%02u:%02u", utc.wYear, utc.wMonth, utc.wDay, utc.wHour,
-                  utc.wMinute, utc.wSecond);
-    return text;
-}
 
 bool IsWhole(const Json& value, int64_t lowest, int64_t highest)
 {
@@ -247,39 +229,6 @@ bool LooksLikeUtf16(const std::string& text)
 }
 
 }  // namespace
-
-const char* const kBackupUserValues[3] = {kUserNameValue, kUserCityValue, kUserCountryValue};
-
-std::string FormatBackup(const PetBackup& backup)
-{
-    Json file = {{kKindField, kBackupKind}, {kVersionField, kBackupVersion}};
-    Json stats = Json::object();
-    for (int n = 0; n < kBackupStatCount; ++n) {
-        stats[kStatValueNames[n]] = backup.stats[n];
-    }
-    file[kStatisticsField] = stats;
-    file[kMoneyField] = backup.money;
-    Json owned = Json::array();
-    for (const BackupObject& entry : backup.owned) {
-        owned.push_back({{"object", entry.object}, {"name", entry.name}, {"count", entry.count}});
-    }
-    file[kOwnedField] = owned;
-    if (backup.hasStartDate) {
-        file[kStartDateField] = backup.startDate;
-        file[kStartDateTextField] = DescribeFileTime(backup.startDate);
-    }
-    Json user = Json::object();
-    for (const auto& [name, text] : backup.user) {
-        user[name] = text;
-    }
-    file[kUserField] = user;
-    Json panels = Json::object();
-    for (const BackupPosition& position : backup.panels) {
-        panels[position.panel] = {{"x", position.x}, {"y", position.y}};
-    }
-    file[kPanelsField] = panels;
-    return file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
 
 int ParseBackup(const std::string& text, uint64_t now, PetBackup& backup, std::string& why)
 {

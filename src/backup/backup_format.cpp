@@ -1,0 +1,213 @@
+#include "backup/backup_format.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "settings/settings_store.h"
+
+namespace care {
+
+const char kBackupKind[] = "Care Depot pet";
+
+const char kBackupKindField[] = "kind";
+const char kBackupVersionField[] = "version";
+const char kBackupStatisticsField[] = "statistics";
+const char kBackupMoneyField[] = "money";
+const char kBackupOwnedField[] = "owned";
+const char kBackupStartDateField[] = "startDate";
+const char kBackupStartDateTextField[] = "startDateUtc";
+const char kBackupUserField[] = "user";
+const char kBackupPanelsField[] = "panels";
+
+const char* const kBackupUserValues[3] = {kUserNameValue, kUserCityValue, kUserCountryValue};
+
+namespace {
+
+std::string DescribeFileTime(uint64_t fileTime)
+{
+    FILETIME time{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
+    SYSTEMTIME utc{};
+    if (!::FileTimeToSystemTime(&time, &utc)) {
+        return "";
+    }
+    char text[32];
+    std::snprintf(text, sizeof(text), "%04u-%02u-%02u %02u:%02u:%02u", utc.wYear, utc.wMonth, utc.wDay, utc.wHour,
+                  utc.wMinute, utc.wSecond);
+    return text;
+}
+
+// Valid UTF-8 as it is; anything else through the system's decoder, which
+// puts U+FFFD where a sequence is broken.
+std::string ValidUtf8(const std::string& text)
+{
+    const int size = static_cast<int>(text.size());
+    if (text.empty() || ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0) > 0) {
+        return text;
+    }
+    std::wstring wide(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    std::string utf8(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                                               nullptr, 0, nullptr, nullptr)),
+                     '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                          static_cast<int>(utf8.size()), nullptr, nullptr);
+    return utf8;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, every
+// other character as it is.
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : ValidUtf8(text)) {
+        switch (c) {
+        case '"':
+            quoted += "\\\"";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\b':
+            quoted += "\\b";
+            break;
+        case '\f':
+            quoted += "\\f";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
+                quoted += escaped;
+            } else {
+                quoted += c;
+            }
+        }
+    }
+    return quoted + "\"";
+}
+
+// Members of one object or list at one depth: "{}" or "[]" when empty,
+// otherwise one member a line.
+class Members {
+public:
+    Members(std::string& out, int depth, char open) : out_(out), depth_(depth), open_(open) {}
+
+    void Add(const std::string& member)
+    {
+        if (first_) {
+            out_.push_back(open_);
+            out_.push_back('\n');
+        } else {
+            out_.append(",\n");
+        }
+        out_.append(static_cast<size_t>(depth_ + 1) * 2, ' ');
+        out_.append(member);
+        first_ = false;
+    }
+    void Add(const char* name, const std::string& value) { Add(Quote(name) + ": " + value); }
+
+    void Close()
+    {
+        if (first_) {
+            out_.push_back(open_);
+        } else {
+            out_.push_back('\n');
+            out_.append(static_cast<size_t>(depth_) * 2, ' ');
+        }
+        out_.push_back(open_ == '{' ? '}' : ']');
+    }
+
+private:
+    std::string& out_;
+    int depth_;
+    char open_;
+    bool first_ = true;
+};
+
+std::string Statistics(const PetBackup& backup)
+{
+    std::string text;
+    Members stats(text, 1, '{');
+    for (int n = 0; n < kBackupStatCount; ++n) {
+        stats.Add(kStatValueNames[n], std::to_string(backup.stats[n]));
+    }
+    stats.Close();
+    return text;
+}
+
+std::string Owned(const PetBackup& backup)
+{
+    std::string text;
+    Members owned(text, 1, '[');
+    for (const BackupObject& entry : backup.owned) {
+        std::string object;
+        Members fields(object, 2, '{');
+        fields.Add("object", std::to_string(entry.object));
+        fields.Add("name", Quote(entry.name));
+        fields.Add("count", std::to_string(entry.count));
+        fields.Close();
+        owned.Add(object);
+    }
+    owned.Close();
+    return text;
+}
+
+std::string User(const PetBackup& backup)
+{
+    std::string text;
+    Members user(text, 1, '{');
+    for (const auto& [name, detail] : backup.user) {
+        user.Add(name, Quote(detail));
+    }
+    user.Close();
+    return text;
+}
+
+std::string Panels(const PetBackup& backup)
+{
+    std::string text;
+    Members panels(text, 1, '{');
+    for (const BackupPosition& position : backup.panels) {
+        std::string place;
+        Members fields(place, 2, '{');
+        fields.Add("x", std::to_string(position.x));
+        fields.Add("y", std::to_string(position.y));
+        fields.Close();
+        panels.Add(position.panel.c_str(), place);
+    }
+    panels.Close();
+    return text;
+}
+
+}  // namespace
+
+std::string FormatBackup(const PetBackup& backup)
+{
+    std::string text;
+    Members file(text, 0, '{');
+    file.Add(kBackupKindField, Quote(kBackupKind));
+    file.Add(kBackupVersionField, std::to_string(kBackupVersion));
+    file.Add(kBackupStatisticsField, Statistics(backup));
+    file.Add(kBackupMoneyField, std::to_string(backup.money));
+    file.Add(kBackupOwnedField, Owned(backup));
+    if (backup.hasStartDate) {
+        file.Add(kBackupStartDateField, std::to_string(backup.startDate));
+        file.Add(kBackupStartDateTextField, Quote(DescribeFileTime(backup.startDate)));
+    }
+    file.Add(kBackupUserField, User(backup));
+    file.Add(kBackupPanelsField, Panels(backup));
+    file.Close();
+    return text + "\n";
+}
+
+}  // namespace care
