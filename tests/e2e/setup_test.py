@@ -419,8 +419,9 @@ try:
     companion("quit", where=second)
     shutil.copy(os.path.join(unix_path(second), "CareDepot.exe"), os.path.join(work, "CareDepot.exe"))
     rc, out = uninstall(second)
-    expect(rc == 0 and not os.path.exists(unix_path(second)) and pet_values() is None,
-           f"uninstalling the moved installation left something ({rc}): {out}")
+    left = tree(unix_path(second)) if os.path.exists(unix_path(second)) else None
+    expect(rc == 0 and left is None and pet_values() is None,
+           f"uninstalling the moved installation left something ({rc}): {out} {left} {pet_values()}")
 
     # ---- A panel's entry with no installation: the start-up failure, in words.
     rc, out = wine(probe, "open", "shop", log="probe.log")

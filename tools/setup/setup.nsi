@@ -234,13 +234,6 @@ Section "${PRODUCT}"
       SetErrorLevel 2
       Abort "The installation in $Registered could not be removed (exit code $0)."
     ${EndIf}
-    ; The pet moves, and the server's daily backups of it move with it.
-    ${If} ${FileExists} "$Registered\Backups\*.*"
-    ${AndIfNot} ${FileExists} "$INSTDIR\Backups\*.*"
-      CreateDirectory "$INSTDIR"
-      Rename "$Registered\Backups" "$INSTDIR\Backups"
-      RMDir "$Registered"
-    ${EndIf}
   ${EndIf}
 
   ; The companion lays out the folder, the demo content and the settings,
@@ -251,6 +244,15 @@ Section "${PRODUCT}"
   ${If} $0 != 0
     SetErrorLevel 2
     Abort "companion install failed with exit code $0"
+  ${EndIf}
+  ; The pet moved, and the server's daily backups of it move with it (into
+  ; the folder the install made, so uninstall still removes that folder).
+  ${If} $Registered != ""
+  ${AndIf} $Registered != $INSTDIR
+  ${AndIf} ${FileExists} "$Registered\Backups\*.*"
+  ${AndIfNot} ${FileExists} "$INSTDIR\Backups\*.*"
+    Rename "$Registered\Backups" "$INSTDIR\Backups"
+    RMDir "$Registered"
   ${EndIf}
 
   SetOutPath "$INSTDIR"
