@@ -32,8 +32,6 @@ constexpr int kCancelFaceIds[] = {IDB_CANCEL_NORMAL, IDB_CANCEL_PRESSED};
 // Cancel, leaves it open.
 class CreditsPanel final : public PanelUnit {
 public:
-    CreditsPanel() : PanelUnit(kCreditsPanel) {}
-
     INT_PTR Initialise() override
     {
         SizeAndPlace({});
@@ -56,8 +54,6 @@ private:
 
 class LuminaryPanel final : public PanelUnit {
 public:
-    LuminaryPanel() : PanelUnit(kLuminaryPanel) {}
-
     INT_PTR Initialise() override
     {
         SizeAndPlace(kPartnerControls);
@@ -90,8 +86,8 @@ public:
         if (id != IDOK && id != IDCANCEL) {
             return false;
         }
-        if (id == IDOK) {
-            OpenPartnerSite();
+        if (id == IDOK && !AliveAfter(OpenPartnerSite)) {
+            return true;  // closed while the shell opened the site
         }
         ::PostMessageA(Window(), WM_CLOSE, 0, 0);
         return true;
@@ -123,7 +119,7 @@ private:
 
 }  // namespace
 
-PanelUnit* MakeCreditsPanel() { return new (std::nothrow) CreditsPanel; }
-PanelUnit* MakeLuminaryPanel() { return new (std::nothrow) LuminaryPanel; }
+std::unique_ptr<PanelUnit> MakeCreditsPanel() { return MakeUnit<CreditsPanel>(); }
+std::unique_ptr<PanelUnit> MakeLuminaryPanel() { return MakeUnit<LuminaryPanel>(); }
 
 }  // namespace care

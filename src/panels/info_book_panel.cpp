@@ -32,8 +32,6 @@ constexpr int kPreviousFaceIds[] = {IDB_PREVIOUS_NORMAL, IDB_PREVIOUS_PRESSED, I
 
 class InfoBookPanel final : public PanelUnit {
 public:
-    InfoBookPanel() : PanelUnit(kInfoPanel) {}
-
     INT_PTR Initialise() override
     {
         for (int page = 0; page < kPageCount; ++page) {
@@ -108,6 +106,6 @@ private:
 
 }  // namespace
 
-PanelUnit* MakeInfoBookPanel() { return new (std::nothrow) InfoBookPanel; }
+std::unique_ptr<PanelUnit> MakeInfoBookPanel() { return MakeUnit<InfoBookPanel>(); }
 
 }  // namespace care

@@ -14,7 +14,6 @@
 #include "panels/panel_units.h"
 #include "resources/resource_ids.h"
 #include "state/pet_state.h"
-#include "transport/pet_window.h"
 
 namespace care {
 
@@ -106,8 +105,6 @@ void SortForList(int32_t* objects, int count)
 
 class OwnedItemsPanel final : public PanelUnit {
 public:
-    OwnedItemsPanel() : PanelUnit(kUsePanel) {}
-
     INT_PTR Initialise() override
     {
         list_ = ::GetDlgItem(Window(), IDC_USE_LIST);
@@ -116,9 +113,11 @@ public:
         if (listedCount_ > 0) {
             ::SendMessageA(List(), LB_SETCURSEL, 0, 0);
             Show(listed_[0]);
-            NotifyPetWindow(listed_[0]);
-        } else {
-            NotifyPetWindow(-1);
+        }
+        // The pet program hears the selection before the background and the
+        // palette are made; what runs while it is told may close the panel.
+        if (!NotifyPetProgram(listedCount_ > 0 ? listed_[0] : -1)) {
+            return FALSE;  // gone: nothing to give the focus to
         }
         background_ = LoadResourcePicture(IDB_USE_BACKGROUND);
         AdoptPalette(background_.Get());
@@ -145,7 +144,7 @@ public:
         ::InvalidateRect(Window(), nullptr, TRUE);
         ::SetDlgItemTextA(Window(), IDC_USE_DESCRIPTION, Description(object));
         shown_ = object;
-        NotifyPetWindow(object);
+        NotifyPetProgram(object);  // the last step: nothing of the unit follows
         return true;
     }
 
@@ -358,6 +357,6 @@ void RefreshOwnedList(int32_t objectNumber)
     }
 }
 
-PanelUnit* MakeOwnedItemsPanel() { return new (std::nothrow) OwnedItemsPanel; }
+std::unique_ptr<PanelUnit> MakeOwnedItemsPanel() { return MakeUnit<OwnedItemsPanel>(); }
 
 }  // namespace care

@@ -2,16 +2,18 @@
 // table names them.
 #pragma once
 
+#include <memory>
+
 namespace care {
 
 class PanelUnit;
 
-PanelUnit* MakeStatsPanel();
-PanelUnit* MakeShopPanel();
-PanelUnit* MakeOwnedItemsPanel();
-PanelUnit* MakeInfoBookPanel();
-PanelUnit* MakePhotoAlbumPanel();
-PanelUnit* MakeCreditsPanel();
-PanelUnit* MakeLuminaryPanel();
+std::unique_ptr<PanelUnit> MakeStatsPanel();
+std::unique_ptr<PanelUnit> MakeShopPanel();
+std::unique_ptr<PanelUnit> MakeOwnedItemsPanel();
+std::unique_ptr<PanelUnit> MakeInfoBookPanel();
+std::unique_ptr<PanelUnit> MakePhotoAlbumPanel();
+std::unique_ptr<PanelUnit> MakeCreditsPanel();
+std::unique_ptr<PanelUnit> MakeLuminaryPanel();
 
 }  // namespace care

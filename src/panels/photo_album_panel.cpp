@@ -42,8 +42,6 @@ BitmapHandle LoadPhoto(int32_t number)
 
 class PhotoAlbumPanel final : public PanelUnit {
 public:
-    PhotoAlbumPanel() : PanelUnit(kPhotoPanel) {}
-
     INT_PTR Initialise() override
     {
         initialFrame_ = WindowSize(Frame());
@@ -149,6 +147,6 @@ int32_t StepPhotoNumber(int32_t number, int step)
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-PanelUnit* MakePhotoAlbumPanel() { return new (std::nothrow) PhotoAlbumPanel; }
+std::unique_ptr<PanelUnit> MakePhotoAlbumPanel() { return MakeUnit<PhotoAlbumPanel>(); }
 
 }  // namespace care

@@ -47,8 +47,6 @@ void PlayRefusalSound()
 
 class ShopPanel final : public PanelUnit {
 public:
-    ShopPanel() : PanelUnit(kShopPanel) {}
-
     INT_PTR Initialise() override
     {
         list_ = ::GetDlgItem(Window(), IDC_SHOP_LIST);
@@ -190,11 +188,10 @@ private:
             PlayRefusalSound();
         } else {
             SetMoneyField();
-            if (owned) {
-                AddOwnedObject(object);
-            }
-            if (OpenPanelUnit(kShopPanel) != this) {
-                return;  // closed while the pet program was being told
+            // An added object is told to the pet program, and what runs while
+            // it is told may close the Shop.
+            if (owned && !AliveAfter([object] { AddOwnedObject(object); })) {
+                return;
             }
         }
         EnableBuy();
@@ -218,6 +215,6 @@ bool FormatRefusalSoundPath(char* path, size_t size)
     return length >= 0 && static_cast<size_t>(length) < size;
 }
 
-PanelUnit* MakeShopPanel() { return new (std::nothrow) ShopPanel; }
+std::unique_ptr<PanelUnit> MakeShopPanel() { return MakeUnit<ShopPanel>(); }
 
 }  // namespace care

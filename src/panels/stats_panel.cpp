@@ -47,8 +47,6 @@ void SetUnsignedField(HWND window, int id, uint32_t value) { ::SetDlgItemInt(win
 
 class StatsPanel final : public PanelUnit {
 public:
-    StatsPanel() : PanelUnit(kStatsPanel) {}
-
     INT_PTR Initialise() override
     {
         SizeAndPlace(kControls);
@@ -114,7 +112,8 @@ public:
         if (id != IDC_STATS_SCORE_BUTTON) {
             return false;
         }
-        ShowScoreBoardPage(Window());
+        const HWND window = Window();
+        AliveAfter([window] { ShowScoreBoardPage(window); });  // nothing of the unit follows
         return true;
     }
 
@@ -161,6 +160,6 @@ void RefreshStatsMoney()
     }
 }
 
-PanelUnit* MakeStatsPanel() { return new (std::nothrow) StatsPanel; }
+std::unique_ptr<PanelUnit> MakeStatsPanel() { return MakeUnit<StatsPanel>(); }
 
 }  // namespace care

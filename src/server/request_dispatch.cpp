@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/table_checks.h"
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
 #include "transport/pet_window.h"
@@ -121,8 +122,8 @@ struct RequestRow {
     ArgumentOperation onArgument;
 };
 
-// Indexed by registration order.
-const RequestRow kRequestTable[kRequestCount] = {
+// Indexed by registration order: row i is request i.
+constexpr RequestRow kRequestTable[kRequestCount] = {
     {kPetStatsObj, kStatsBlockSize, StatsObjectOnBlock, nullptr},
     {kPetStatsExp, kStatsBlockSize, StatsDeltasOnBlock, nullptr},
     {kPetStatsGet, kStatsBlockSize, StatsCopyOnBlock, nullptr},
@@ -144,6 +145,7 @@ const RequestRow kRequestTable[kRequestCount] = {
     {kPetInvokeLuminary, 0, nullptr, Invoke<kLuminaryPanel>},
     {kPetInvokeCredits, 0, nullptr, Invoke<kCreditsPanel>},
 };
+static_assert(EveryRowInPlace(kRequestTable, &RequestRow::request), "row i of the request table must be request i");
 
 }  // namespace
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "resources/resource_ids.h"
 #include "scratch_registry.h"
 #include "transport/request_blocks.h"
 #include "transport/server_exit_codes.h"
@@ -18,11 +20,13 @@ namespace {
 constexpr int64_t kSecond = 10000000;  // FILETIME units
 
 // The pet program's window as the test plays it: records each
-// PetUpdateShare; optionally answers the first one with PetUseObj.
+// PetUpdateShare; optionally answers the first one with PetUseObj, or the
+// next one by closing the server.
 struct Listener {
     std::vector<int32_t> updates;
     HWND server = nullptr;
     int32_t replyUse = -1;
+    bool closeServer = false;
 };
 Listener gListener;
 
@@ -34,6 +38,11 @@ LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             const int32_t object = gListener.replyUse;
             gListener.replyUse = -1;  // once: the reply itself notifies again
             ::SendMessageA(gListener.server, RequestMessage(kPetUseObj), 0, object);
+        }
+        if (gListener.closeServer) {
+            gListener.closeServer = false;
+            DWORD_PTR result = 0;
+            ::SendMessageTimeoutA(gListener.server, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result);
         }
         return 0;
     }
@@ -262,6 +271,83 @@ TEST_F(Server, OwnedItemsListOpenDuringANestedUseShowsTheFinalState)
     EXPECT_EQ(server_.Close(), 0u);
     EXPECT_EQ(SavedCount(1), 1);
     ::DestroyWindow(listener);
+}
+
+// The pet program closes the server from inside the notification of each
+// thing that tells it something while a panel is busy: the panel that told
+// it is gone when the notification returns. The server ends normally and
+// saves the change that caused the notification.
+TEST_F(Server, ClosedFromInsideANotificationEndsNormallyAndSavesTheChange)
+{
+    const auto sendCommand = [](HWND panel, int id, int code, HWND control) {
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutA(panel, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control),
+                              SMTO_NORMAL, 10000, &result);
+    };
+    struct Case {
+        const char* name;
+        bool ownedItemsOpen;  // before the test arms the close
+        std::function<void(ServerProcess&)> act;
+        std::vector<int32_t> updates;
+        uint32_t money;
+        int32_t apples;
+        int32_t balls;
+    };
+    const Case cases[] = {
+        {"opening Owned Items", false, [](ServerProcess& server) { server.Send(kPetInvokeUse); }, {1}, 1000, 0, 3},
+        {"a purchase",
+         true,
+         [&](ServerProcess& server) {
+             server.Send(kPetInvokeShop);
+             const HWND shop = FindProcessWindow(server.ProcessId(), "#32770", "Shop");
+             ASSERT_NE(shop, nullptr);
+             sendCommand(shop, IDC_SHOP_BUY, BN_CLICKED, ::GetDlgItem(shop, IDC_SHOP_BUY));
+         },
+         {1, 0},
+         990,
+         1,
+         3},
+        {"PetUseObj", true, [](ServerProcess& server) { server.Send(kPetUseObj, 1); }, {1, -1}, 1000, 0, 2},
+        {"a selection in Owned Items",
+         true,
+         [&](ServerProcess& server) {
+             const HWND panel = FindProcessWindow(server.ProcessId(), "#32770", "Owned Items");
+             ASSERT_NE(panel, nullptr);
+             const HWND list = ::GetDlgItem(panel, IDC_USE_LIST);
+             ::SendMessageA(list, LB_SETCURSEL, 0, 0);
+             sendCommand(panel, IDC_USE_LIST, LBN_SELCHANGE, list);
+         },
+         {1, 1},
+         1000,
+         0,
+         3},
+    };
+    Install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerProcess server;
+        ASSERT_TRUE(server.Start(root_, true));
+        HWND listener = CreateListenerWindow();
+        gListener = {};
+        gListener.server = server.Window();
+        server.Send(kPetMainWindow, reinterpret_cast<LPARAM>(listener));
+        if (c.ownedItemsOpen) {
+            server.Send(kPetInvokeUse);
+        }
+        gListener.closeServer = true;
+        c.act(server);
+        EXPECT_EQ(server.WaitForExit(), 0u);
+        EXPECT_EQ(server.AccessViolations(), 0);
+        EXPECT_EQ(gListener.updates, c.updates);
+        EXPECT_EQ(Dword("", "Money"), c.money);
+        EXPECT_EQ(SavedCount(0), c.apples);
+        EXPECT_EQ(SavedCount(1), c.balls);
+        ::DestroyWindow(listener);
+        SetDword("", "Money", 1000);
+        std::vector<uint8_t> owned(5 * 4, 0);
+        PutWord(owned, 1 * 4, 3);
+        SetBinary("", "ownedItems", owned);
+    }
 }
 
 // Changes reach the registry a few seconds after they happen, so a server

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/table_checks.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/panel_units.h"
 #include "resources/resource_ids.h"
@@ -13,35 +14,45 @@ namespace {
 HINSTANCE gInstance = nullptr;
 HWND gOwner = nullptr;
 std::unique_ptr<PanelUnit> gUnits[kPanelCount];
+// The generation of each panel's unit, 0 while it has none; every unit
+// gets a number never given before.
+uint32_t gGenerations[kPanelCount] = {};
+uint32_t gLastGeneration = 0;
 PanelUnit* gCreating = nullptr;
 
 }  // namespace
 
-const PanelDefinition kPanels[kPanelCount] = {
-    {IDD_STATS, "Statistics", "Stats", Sizing::kTableSize, 320, 240, DefaultPosition::kBottomLeft, RepeatedMove::kNone,
-     true, MakeStatsPanel},
-    {IDD_SHOP, "Shop", "Shop", Sizing::kTableSize, 306, 261, DefaultPosition::kTopRight,
+constexpr PanelDefinition kPanels[kPanelCount] = {
+    {kStatsPanel, IDD_STATS, "Statistics", "Stats", Sizing::kTableSize, 320, 240, DefaultPosition::kBottomLeft,
+     RepeatedMove::kNone, true, MakeStatsPanel},
+    {kShopPanel, IDD_SHOP, "Shop", "Shop", Sizing::kTableSize, 306, 261, DefaultPosition::kTopRight,
      RepeatedMove::kDefaultThenStored, true, MakeShopPanel},
-    {IDD_USE, "Owned Items", "Use", Sizing::kTableSize, 306, 261, DefaultPosition::kTopLeft, RepeatedMove::kNone, true,
-     MakeOwnedItemsPanel},
-    {IDD_INFO, "Info Book", "Info", Sizing::kTableSize, 576, 432, DefaultPosition::kBottomCentre, RepeatedMove::kNone,
-     false, MakeInfoBookPanel},
-    {IDD_PHOTO, "Photo Album", "Photo", Sizing::kSizesItself, 0, 0, DefaultPosition::kTopCentre, RepeatedMove::kNone,
-     false, MakePhotoAlbumPanel},
-    {IDD_CREDITS, "Credits", "Credits", Sizing::kTableSize, 154, 460, DefaultPosition::kTopLeft,
+    {kUsePanel, IDD_USE, "Owned Items", "Use", Sizing::kTableSize, 306, 261, DefaultPosition::kTopLeft,
+     RepeatedMove::kNone, true, MakeOwnedItemsPanel},
+    {kInfoPanel, IDD_INFO, "Info Book", "Info", Sizing::kTableSize, 576, 432, DefaultPosition::kBottomCentre,
+     RepeatedMove::kNone, false, MakeInfoBookPanel},
+    {kPhotoPanel, IDD_PHOTO, "Photo Album", "Photo", Sizing::kSizesItself, 0, 0, DefaultPosition::kTopCentre,
+     RepeatedMove::kNone, false, MakePhotoAlbumPanel},
+    {kCreditsPanel, IDD_CREDITS, "Credits", "Credits", Sizing::kTableSize, 154, 460, DefaultPosition::kTopLeft,
      RepeatedMove::kStoredPosition, false, MakeCreditsPanel},
-    {IDD_LUMINARY, "Luminary", "Luminary", Sizing::kTableSize, 180, 135, DefaultPosition::kCentre,
+    {kLuminaryPanel, IDD_LUMINARY, "Luminary", "Luminary", Sizing::kTableSize, 180, 135, DefaultPosition::kCentre,
      RepeatedMove::kStoredPosition, false, MakeLuminaryPanel},
 };
 
-const PanelOrder kDialogFilterOrder = {kStatsPanel, kUsePanel,      kShopPanel,   kInfoPanel,
+constexpr PanelOrder kDialogFilterOrder = {kStatsPanel, kUsePanel,      kShopPanel,   kInfoPanel,
+                                           kPhotoPanel, kLuminaryPanel, kCreditsPanel};
+constexpr PanelOrder kShowHideOrder = {kStatsPanel, kUsePanel,      kShopPanel,   kInfoPanel,
                                        kPhotoPanel, kLuminaryPanel, kCreditsPanel};
-const PanelOrder kShowHideOrder = {kStatsPanel, kUsePanel,      kShopPanel,   kInfoPanel,
-                                   kPhotoPanel, kLuminaryPanel, kCreditsPanel};
-const PanelOrder kClosingOrder = {kStatsPanel, kUsePanel,     kShopPanel,    kInfoPanel,
-                                  kPhotoPanel, kCreditsPanel, kLuminaryPanel};
-const PanelOrder kPassingOnOrder = {kStatsPanel, kShopPanel,    kUsePanel,     kInfoPanel,
-                                    kPhotoPanel, kCreditsPanel, kLuminaryPanel};
+constexpr PanelOrder kClosingOrder = {kStatsPanel, kUsePanel,     kShopPanel,    kInfoPanel,
+                                      kPhotoPanel, kCreditsPanel, kLuminaryPanel};
+constexpr PanelOrder kPassingOnOrder = {kStatsPanel, kShopPanel,    kUsePanel,     kInfoPanel,
+                                        kPhotoPanel, kCreditsPanel, kLuminaryPanel};
+
+static_assert(EveryRowInPlace(kPanels, &PanelDefinition::id), "row i of the panel table must be panel i");
+static_assert(HoldsEachOnce(kDialogFilterOrder), "the dialog filter order must hold each panel once");
+static_assert(HoldsEachOnce(kShowHideOrder), "the show and hide order must hold each panel once");
+static_assert(HoldsEachOnce(kClosingOrder), "the closing order must hold each panel once");
+static_assert(HoldsEachOnce(kPassingOnOrder), "the passing-on order must hold each panel once");
 
 void SetPanelOwner(HINSTANCE instance, HWND serverWindow)
 {
@@ -69,7 +80,17 @@ HWND PanelWindow(PanelId panel)
 
 PanelUnit* CreatingPanelUnit() { return gCreating; }
 
-void DiscardPanelUnit(PanelId panel) { gUnits[panel].reset(); }
+void DiscardPanelUnit(PanelId panel)
+{
+    gGenerations[panel] = 0;
+    gUnits[panel].reset();
+}
+
+bool IsUnitAlive(UnitTicket ticket)
+{
+    return ticket.panel >= 0 && ticket.panel < kPanelCount && ticket.generation != 0 &&
+           gGenerations[ticket.panel] == ticket.generation;
+}
 
 void OpenPanel(PanelId panel)
 {
@@ -78,17 +99,28 @@ void OpenPanel(PanelId panel)
         return;  // this panel has no window to show yet
     }
     if (!IsPanelOpen(panel)) {
-        gUnits[panel].reset(definition.makeUnit());
-        if (!gUnits[panel]) {
+        std::unique_ptr<PanelUnit> unit = definition.makeUnit();
+        if (!unit) {
             return;
         }
+        DiscardPanelUnit(panel);
+        const UnitTicket ticket{panel, ++gLastGeneration};
+        unit->id_ = panel;
+        unit->generation_ = ticket.generation;
+        gUnits[panel] = std::move(unit);
+        gGenerations[panel] = ticket.generation;
+        // Initialising may send to another program, and what runs meanwhile
+        // may close this panel, or close it and open it again: from here on
+        // only the ticket says whether the unit is still this opening's.
+        PanelUnit* const outerCreating = gCreating;
         gCreating = gUnits[panel].get();
-        const HWND window =
-            ::CreateDialogParamA(gInstance, MAKEINTRESOURCEA(definition.templateId), gOwner, PanelDialogProc,
-                                 reinterpret_cast<LPARAM>(gUnits[panel].get()));
-        gCreating = nullptr;
-        if (window == nullptr) {
-            gUnits[panel].reset();
+        const HWND window = ::CreateDialogParamA(gInstance, MAKEINTRESOURCEA(definition.templateId), gOwner,
+                                                 PanelDialogProc, reinterpret_cast<LPARAM>(gUnits[panel].get()));
+        gCreating = outerCreating;
+        if (window == nullptr || !IsUnitAlive(ticket)) {
+            if (IsUnitAlive(ticket)) {
+                DiscardPanelUnit(panel);
+            }
             return;
         }
         ::SetActiveWindow(gOwner);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace care {
 
@@ -32,7 +33,9 @@ enum class Sizing { kTableSize, kSizesItself };
 
 class PanelUnit;
 
+// Row i is panel i: the row carries its id, and the table checks itself.
 struct PanelDefinition {
+    PanelId id;
     int templateId;
     const char* caption;
     const char* positionName;  // stored as "x" + name and "y" + name
@@ -42,11 +45,12 @@ struct PanelDefinition {
     DefaultPosition defaultPosition;
     RepeatedMove repeatedMove;
     bool whiteTextFields;      // its static fields show on the stock white brush
-    PanelUnit* (*makeUnit)();  // a new unit for one opening, or null
+    std::unique_ptr<PanelUnit> (*makeUnit)();  // a new unit for one opening, or null
 };
 
 extern const PanelDefinition kPanels[kPanelCount];
 
+// Each holds every panel exactly once (checked where they are defined).
 using PanelOrder = PanelId[kPanelCount];
 extern const PanelOrder kDialogFilterOrder;  // message loop
 extern const PanelOrder kShowHideOrder;      // PetVisible
@@ -75,5 +79,14 @@ void DeliverQueuedMessage(MSG* message);
 
 // The framework's own: deletes the unit of a panel whose window is gone.
 void DiscardPanelUnit(PanelId panel);
+
+// A unit as the framework numbered it when it created it. The number is
+// forgotten when the unit is deleted and never given again, so a ticket can
+// outlive its unit and still be asked about safely.
+struct UnitTicket {
+    PanelId panel;
+    uint32_t generation;
+};
+bool IsUnitAlive(UnitTicket ticket);
 
 }  // namespace care

@@ -4,10 +4,13 @@
 #include <cstdint>
 
 #include "settings/settings_store.h"
+#include "transport/pet_window.h"
 
 namespace care {
 
 namespace {
+
+int gLiveUnits = 0;
 
 void MoveKeepingSize(HWND window, int32_t x, int32_t y)
 {
@@ -33,6 +36,17 @@ bool AnyScreenShows(int32_t x, int32_t y, int32_t width, int32_t height)
 }
 
 }  // namespace
+
+PanelUnit::PanelUnit() { ++gLiveUnits; }
+
+PanelUnit::~PanelUnit() { --gLiveUnits; }
+
+int LivePanelUnits() { return gLiveUnits; }
+
+bool PanelUnit::NotifyPetProgram(int32_t value)
+{
+    return AliveAfter([value] { NotifyPetWindow(value); });
+}
 
 void PanelUnit::SizeAndPlace(std::span<const ControlPlace> controls)
 {

@@ -1,12 +1,15 @@
 // One open panel as one object: what every panel keeps (window, position,
 // palette) and the handlers by which a panel adds its own behaviour to the
 // dialog procedure that all panels share. The framework creates a unit for
-// each opening and deletes it when the window is destroyed.
+// each opening, gives it its panel id and generation, and deletes it when
+// the window is destroyed.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 
 #include "base/handles.h"
@@ -18,8 +21,8 @@ namespace care {
 
 class PanelUnit {
 public:
-    explicit PanelUnit(PanelId id) : id_(id) {}
-    virtual ~PanelUnit() = default;
+    PanelUnit();
+    virtual ~PanelUnit();
     PanelUnit(const PanelUnit&) = delete;
     PanelUnit& operator=(const PanelUnit&) = delete;
 
@@ -42,6 +45,21 @@ public:
     virtual void ReleasePictures() {}
 
 protected:
+    // Every synchronous call from a panel into another program goes through
+    // here. While it waits, other programs' messages run, and one of them
+    // may close this panel or the whole server, which deletes this unit.
+    // False: the unit is gone, and the caller returns at once, touching
+    // nothing of itself (not even a member for the answer).
+    template <typename Call>
+    bool AliveAfter(Call&& call)
+    {
+        const UnitTicket ticket{id_, generation_};
+        call();
+        return IsUnitAlive(ticket);
+    }
+    // PetUpdateShare with the value to the pet program, through AliveAfter.
+    bool NotifyPetProgram(int32_t value);
+
     // Sizes the window to the table's client size and moves the controls to
     // their places (nothing repaints), then places it. Not for a panel that
     // sizes itself: it fits its own window and then calls Place.
@@ -60,10 +78,12 @@ protected:
 
 private:
     friend INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend void OpenPanel(PanelId panel);  // sets the id and generation
     bool HandleShared(UINT message, WPARAM wParam, INT_PTR* result);
     void End();
 
-    PanelId id_;
+    PanelId id_ = kPanelCount;
+    uint32_t generation_ = 0;
     HWND window_ = nullptr;
     int32_t x_ = 0;
     int32_t y_ = 0;
@@ -77,6 +97,16 @@ INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
 // The unit whose dialog is being created, until its initialisation: owner-
 // drawn fixed lists ask for their item height before WM_INITDIALOG.
 PanelUnit* CreatingPanelUnit();
+
+// A new unit of this type, or null when memory runs out.
+template <typename Unit>
+std::unique_ptr<PanelUnit> MakeUnit()
+{
+    return std::unique_ptr<PanelUnit>(new (std::nothrow) Unit);
+}
+
+// How many units exist now, whether open or not.
+int LivePanelUnits();
 
 // The open panel's unit, as its own type; null while the panel is closed.
 PanelUnit* OpenPanelUnit(PanelId panel);
