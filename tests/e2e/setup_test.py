@@ -147,6 +147,14 @@ def install(where=folder):
     return wine(setup_exe, "/S", "/D=" + where, log="setup.log")
 
 
+def read_text(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
 def tree(path):
     """Every file below path with its bytes, and every folder."""
     found = {}
@@ -251,10 +259,9 @@ try:
     linked = os.path.join(drive_c, *link[len("file:///c:/"):].split("/"))
     rc, out = companion("press", "stats", "1007")
     expect(rc == 0, f"pressing the score-board button failed: {out}")
+    # The button is posted: the server may still be writing the page when it first shows.
     expect(wait_for(lambda: os.path.isfile(linked)), "the local page's link reaches no written page")
-    if os.path.isfile(linked):
-        with open(linked, errors="replace") as f:
-            expect("<FORM" in f.read(), "the linked page is not the score-board form")
+    expect(wait_for(lambda: "<FORM" in read_text(linked)), "the linked page is not the score-board form")
 
     # ---- Installing again over a changed pet keeps it.
     companion("add-money", "250")
