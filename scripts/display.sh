@@ -2,7 +2,7 @@
 # wineserver, so each Wine process starts fast. Sourced after env.sh.
 
 # Starts an Xvfb of the given depth on a free display number, named in
-# CARE_XVFB_DISPLAY.
+# CARE_XVFB_DISPLAY; fails with a message when it does not come up.
 care_start_xvfb() {
   local depth=$1 n
   for n in $(seq 90 140); do
@@ -10,10 +10,15 @@ care_start_xvfb() {
   done
   Xvfb ":$n" -screen 0 "1024x768x$depth" -nolisten tcp >/dev/null 2>&1 &
   CARE_XVFB_PIDS="${CARE_XVFB_PIDS:-} $!"
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X$n" ] && break
     sleep 0.1
   done
+  # Without its screen every window test would fail for a reason it cannot name.
+  if [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    echo "display: Xvfb :$n ($depth-bit) did not come up within 10 s" >&2
+    return 1
+  fi
   CARE_XVFB_DISPLAY=":$n"
 }
 

@@ -10,8 +10,15 @@ seconds=${1:-25}
 out=${CARE_FUZZ_DIR:-$top/build/fuzz}
 targets=(catalogue_image_fuzz catalogue_source_fuzz)
 
-cmake -S "$top/fuzz" -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$out" -j 1 >/dev/null
+# Quiet when the build goes well; its whole output when it does not.
+build_log="$out/build.log"
+mkdir -p "$out"
+if ! { cmake -S "$top/fuzz" -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$out" -j 1; } >"$build_log" 2>&1; then
+  cat "$build_log" >&2
+  echo "fuzz: the fuzz targets did not build" >&2
+  exit 1
+fi
 
 failed=0
 for target in "${targets[@]}"; do
@@ -19,6 +26,8 @@ for target in "${targets[@]}"; do
   corpus="$out/corpus/${target%_fuzz}"
   findings="$out/findings/${target%_fuzz}"
   log="$out/${target%_fuzz}.log"
+  # Findings are this run's: an earlier run's must not fail (or hide) this one.
+  rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
   options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/")
   dict="$top/fuzz/${target%_fuzz}.dict"

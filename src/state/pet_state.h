@@ -1,6 +1,7 @@
 // The pet's lasting state: eight statistics, money, owned counts, start date
 // and day count. One instance for the process, touched only by the server's
-// thread; loaded once at start-up and saved once at shut-down.
+// thread; loaded once at start-up, saved a few seconds after each change
+// (the server's timer calls SaveLastingState) and once more at shut-down.
 #pragma once
 
 #include <cstdint>
