@@ -7,7 +7,6 @@
 
 #include "base/handles.h"
 #include "catalogue/object_database.h"
-#include "panels/framework/panel_table.h"
 #include "settings/settings_store.h"
 
 namespace care {
@@ -117,10 +116,10 @@ void TakeUser(HKEY root, PetBackup& backup, SnapshotGaps& gaps)
 void TakePanels(HKEY root, PetBackup& backup, SnapshotGaps& gaps)
 {
     RegKey positions = OpenRootSubkey(root, kPositionsSubkey, KEY_QUERY_VALUE);
-    for (const PanelDefinition& panel : kPanels) {
+    for (const char* positionName : kPanelPositionNames) {
         uint32_t x = 0;
         uint32_t y = 0;
-        const std::string name = panel.positionName;
+        const std::string name = positionName;
         if (!positions || !ReadDword(positions.Get(), ("x" + name).c_str(), x) ||
             !ReadDword(positions.Get(), ("y" + name).c_str(), y)) {
             continue;

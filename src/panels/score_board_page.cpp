@@ -42,8 +42,6 @@ std::string EscapeAttribute(const char* text)
 
 }  // namespace
 
-const char kScoreBoardPagePath[] = "c:\\Cuddlebug\\ScoreBoard\\Index.html";
-
 std::string PickScoreCodeWord(int32_t dayCount)
 {
     std::vector<std::string> words;

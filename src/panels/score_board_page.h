@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "transport/score_board_location.h"
+
 namespace care {
 
 // The code word for a day count, from the code-word table and step stored
@@ -20,7 +22,5 @@ std::string FormatScoreBoardPage(const char* name, const char* city, const char*
 bool WriteScoreBoardPage(const char* path);
 // Writes the page, then asks the shell to open LocalRoot + "Index.html".
 void ShowScoreBoardPage(HWND owner);
-
-extern const char kScoreBoardPagePath[];
 
 }  // namespace care

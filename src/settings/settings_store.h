@@ -68,6 +68,10 @@ bool ReadScoreCodeWordStep(uint32_t* step);
 
 // Panel positions under DialogPositions, "x"+name and "y"+name. The reader
 // replaces each coordinate only when its value is stored.
+// The names under which the panels' positions are stored ("x" + name and
+// "y" + name), in the order of the panel table, which takes them from here.
+inline constexpr const char* kPanelPositionNames[] = {"Stats", "Shop", "Use", "Info", "Photo", "Credits", "Luminary"};
+
 void ReadPanelPosition(const char* panelName, int32_t* x, int32_t* y);
 void WritePanelPosition(const char* panelName, int32_t x, int32_t y);
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/wide_text.h"
-#include "panels/framework/panel_table.h"
 #include "settings/settings_store.h"
 
 namespace care {
@@ -154,8 +153,8 @@ int ReadPanels(const Json& panels, PetBackup& backup, std::string& why)
     }
     for (const auto& [name, position] : panels.items()) {
         bool known = false;
-        for (const PanelDefinition& panel : kPanels) {
-            known = known || name == panel.positionName;
+        for (const char* positionName : kPanelPositionNames) {
+            known = known || name == positionName;
         }
         if (!known || !position.is_object() || !UnknownKey(position, kPositionFields).empty() ||
             !position.contains("x") || !position.contains("y")) {

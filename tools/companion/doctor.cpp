@@ -12,12 +12,12 @@
 #include "catalogue/catalogue_faults.h"
 #include "common/whole_file.h"
 #include "companion/server_link.h"
-#include "panels/framework/bitmap_file.h"
-#include "panels/score_board_page.h"
+#include "base/bitmap_file.h"
 #include "panels/shop_panel.h"
 #include "settings/settings_store.h"
 #include "state/pet_state.h"
 #include "transport/request_messages.h"
+#include "transport/score_board_location.h"
 #include "transport/server_mutex.h"
 
 namespace care {

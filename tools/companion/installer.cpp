@@ -14,8 +14,8 @@
 #include "common/whole_file.h"
 #include "companion/install_list.h"
 #include "companion/server_link.h"
-#include "panels/score_board_page.h"
 #include "settings/settings_store.h"
+#include "transport/score_board_location.h"
 
 namespace care {
 

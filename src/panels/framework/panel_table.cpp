@@ -1,11 +1,13 @@
 #include "panels/framework/panel_table.h"
 
+#include <iterator>
 #include <memory>
 
 #include "base/table_checks.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/panel_units.h"
 #include "resources/resource_ids.h"
+#include "settings/settings_store.h"
 
 namespace care {
 
@@ -23,20 +25,20 @@ PanelUnit* gCreating = nullptr;
 }  // namespace
 
 constexpr PanelDefinition kPanels[kPanelCount] = {
-    {kStatsPanel, IDD_STATS, "Statistics", "Stats", Sizing::kTableSize, 320, 240, DefaultPosition::kBottomLeft,
-     RepeatedMove::kNone, true, MakeStatsPanel},
-    {kShopPanel, IDD_SHOP, "Shop", "Shop", Sizing::kTableSize, 306, 261, DefaultPosition::kTopRight,
-     RepeatedMove::kDefaultThenStored, true, MakeShopPanel},
-    {kUsePanel, IDD_USE, "Owned Items", "Use", Sizing::kTableSize, 306, 261, DefaultPosition::kTopLeft,
-     RepeatedMove::kNone, true, MakeOwnedItemsPanel},
-    {kInfoPanel, IDD_INFO, "Info Book", "Info", Sizing::kTableSize, 576, 432, DefaultPosition::kBottomCentre,
-     RepeatedMove::kNone, false, MakeInfoBookPanel},
-    {kPhotoPanel, IDD_PHOTO, "Photo Album", "Photo", Sizing::kSizesItself, 0, 0, DefaultPosition::kTopCentre,
-     RepeatedMove::kNone, false, MakePhotoAlbumPanel},
-    {kCreditsPanel, IDD_CREDITS, "Credits", "Credits", Sizing::kTableSize, 154, 460, DefaultPosition::kTopLeft,
-     RepeatedMove::kStoredPosition, false, MakeCreditsPanel},
-    {kLuminaryPanel, IDD_LUMINARY, "Luminary", "Luminary", Sizing::kTableSize, 180, 135, DefaultPosition::kCentre,
-     RepeatedMove::kStoredPosition, false, MakeLuminaryPanel},
+    {kStatsPanel, IDD_STATS, "Statistics", kPanelPositionNames[kStatsPanel], Sizing::kTableSize, 320, 240,
+     DefaultPosition::kBottomLeft, RepeatedMove::kNone, true, MakeStatsPanel},
+    {kShopPanel, IDD_SHOP, "Shop", kPanelPositionNames[kShopPanel], Sizing::kTableSize, 306, 261,
+     DefaultPosition::kTopRight, RepeatedMove::kDefaultThenStored, true, MakeShopPanel},
+    {kUsePanel, IDD_USE, "Owned Items", kPanelPositionNames[kUsePanel], Sizing::kTableSize, 306, 261,
+     DefaultPosition::kTopLeft, RepeatedMove::kNone, true, MakeOwnedItemsPanel},
+    {kInfoPanel, IDD_INFO, "Info Book", kPanelPositionNames[kInfoPanel], Sizing::kTableSize, 576, 432,
+     DefaultPosition::kBottomCentre, RepeatedMove::kNone, false, MakeInfoBookPanel},
+    {kPhotoPanel, IDD_PHOTO, "Photo Album", kPanelPositionNames[kPhotoPanel], Sizing::kSizesItself, 0, 0,
+     DefaultPosition::kTopCentre, RepeatedMove::kNone, false, MakePhotoAlbumPanel},
+    {kCreditsPanel, IDD_CREDITS, "Credits", kPanelPositionNames[kCreditsPanel], Sizing::kTableSize, 154, 460,
+     DefaultPosition::kTopLeft, RepeatedMove::kStoredPosition, false, MakeCreditsPanel},
+    {kLuminaryPanel, IDD_LUMINARY, "Luminary", kPanelPositionNames[kLuminaryPanel], Sizing::kTableSize, 180, 135,
+     DefaultPosition::kCentre, RepeatedMove::kStoredPosition, false, MakeLuminaryPanel},
 };
 
 constexpr PanelOrder kDialogFilterOrder = {kStatsPanel, kUsePanel,      kShopPanel,   kInfoPanel,
@@ -49,6 +51,7 @@ constexpr PanelOrder kPassingOnOrder = {kStatsPanel, kShopPanel,    kUsePanel,  
                                         kPhotoPanel, kCreditsPanel, kLuminaryPanel};
 
 static_assert(EveryRowInPlace(kPanels, &PanelDefinition::id), "row i of the panel table must be panel i");
+static_assert(std::size(kPanelPositionNames) == kPanelCount, "every panel stores its position under a name");
 static_assert(HoldsEachOnce(kDialogFilterOrder), "the dialog filter order must hold each panel once");
 static_assert(HoldsEachOnce(kShowHideOrder), "the show and hide order must hold each panel once");
 static_assert(HoldsEachOnce(kClosingOrder), "the closing order must hold each panel once");

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "panels/framework/bitmap_file.h"
+#include "base/bitmap_file.h"
 #include "panels/framework/panel_table.h"
 #include "settings/settings_store.h"
 

@@ -1,4 +1,4 @@
-#include "panels/framework/bitmap_file.h"
+#include "base/bitmap_file.h"
 
 #include <algorithm>
 #include <cstring>
