@@ -232,10 +232,10 @@ bool MeasurePanels(const bench::BenchInstallation& large, const bench::BenchInst
     BareOpening(kShopPanel);
     for (int panel = 0; panel < kPanelCount; ++panel) {
         const auto id = static_cast<PanelId>(panel);
-        Row row{std::string(kPanels[id].caption) + " opening to first paint vs bare dialog", 0, 0, 1.25};
+        Row row{std::string(kPanelCaptions[id]) + " opening to first paint vs bare dialog", 0, 0, 1.25};
         if (!Alternate(
                 kOpeningRounds, [id] { return PanelOpening(id); }, [id] { return BareOpening(id); }, &row)) {
-            std::printf("%s did not open\n", kPanels[id].caption);
+            std::printf("%s did not open\n", kPanelCaptions[id]);
             return false;
         }
         rows->push_back(row);
@@ -258,7 +258,7 @@ bool MeasurePanels(const bench::BenchInstallation& large, const bench::BenchInst
     Row owned{"Owned Items opening, 500 owned vs 1", 0, 0, 1.3};
     const auto ownedOpening = [](bool all) {
         OwnAll(all);
-        const double time = PanelOpening(kUsePanel);
+        const double time = PanelOpening(kOwnedItemsPanel);
         OwnAll(false);
         return time;
     };

@@ -20,8 +20,8 @@ namespace care {
 namespace {
 
 constexpr ControlPlace kControls[] = {
-    {IDC_USE_LIST, 34, 30, 93, 190},
-    {IDC_USE_DESCRIPTION, 190, 158, 83, 69},
+    {IDC_OWNED_ITEMS_LIST, 34, 30, 93, 190},
+    {IDC_OWNED_ITEMS_DESCRIPTION, 190, 158, 83, 69},
 };
 constexpr int kNameIndent = 18;
 
@@ -107,7 +107,7 @@ class OwnedItemsPanel final : public PanelUnit {
 public:
     INT_PTR Initialise() override
     {
-        list_ = ::GetDlgItem(Window(), IDC_USE_LIST);
+        list_ = ::GetDlgItem(Window(), IDC_OWNED_ITEMS_LIST);
         SizeAndPlace(kControls);
         FillList();
         if (listedCount_ > 0) {
@@ -119,7 +119,7 @@ public:
         if (!NotifyPetProgram(listedCount_ > 0 ? listed_[0] : -1)) {
             return FALSE;  // gone: nothing to give the focus to
         }
-        background_ = LoadResourcePicture(IDB_USE_BACKGROUND);
+        background_ = LoadResourcePicture(IDB_OWNED_ITEMS_BACKGROUND);
         AdoptPalette(background_.Get());
         return TRUE;  // the list, the first tab stop, takes the focus
     }
@@ -132,7 +132,7 @@ public:
 
     bool Command(int id, int code, HWND) override
     {
-        if (id != IDC_USE_LIST || code != LBN_SELCHANGE) {
+        if (id != IDC_OWNED_ITEMS_LIST || code != LBN_SELCHANGE) {
             return false;
         }
         const LRESULT index = ::SendMessageA(List(), LB_GETCURSEL, 0, 0);
@@ -142,7 +142,7 @@ public:
         const int32_t object = listed_[index];
         picture_.Load(object);
         ::InvalidateRect(Window(), nullptr, TRUE);
-        ::SetDlgItemTextA(Window(), IDC_USE_DESCRIPTION, Description(object));
+        ::SetDlgItemTextA(Window(), IDC_OWNED_ITEMS_DESCRIPTION, Description(object));
         shown_ = object;
         NotifyPetProgram(object);  // the last step: nothing of the unit follows
         return true;
@@ -150,7 +150,7 @@ public:
 
     bool MeasureItem(MEASUREITEMSTRUCT& item) override
     {
-        if (item.CtlID != IDC_USE_LIST) {
+        if (item.CtlID != IDC_OWNED_ITEMS_LIST) {
             return false;
         }
         item.itemHeight = static_cast<UINT>(SystemFontAscent());
@@ -160,7 +160,7 @@ public:
     // By display name, ignoring case.
     int CompareItem(const COMPAREITEMSTRUCT& item) override
     {
-        if (item.CtlID != IDC_USE_LIST) {
+        if (item.CtlID != IDC_OWNED_ITEMS_LIST) {
             return 0;
         }
         const int order = ::lstrcmpiA(DisplayName(static_cast<int32_t>(item.itemData1)),
@@ -170,7 +170,7 @@ public:
 
     bool DrawItem(const DRAWITEMSTRUCT& item) override
     {
-        if (item.CtlID != IDC_USE_LIST) {
+        if (item.CtlID != IDC_OWNED_ITEMS_LIST) {
             return false;
         }
         const bool selected = (item.itemState & ODS_SELECTED) != 0;
@@ -251,7 +251,7 @@ private:
         } else {
             picture_.Free();
         }
-        ::SetDlgItemTextA(Window(), IDC_USE_DESCRIPTION, object >= 0 ? Description(object) : "");
+        ::SetDlgItemTextA(Window(), IDC_OWNED_ITEMS_DESCRIPTION, object >= 0 ? Description(object) : "");
         shown_ = object;
     }
 
@@ -352,7 +352,7 @@ private:
 
 void RefreshOwnedList(int32_t objectNumber)
 {
-    if (auto* panel = OpenUnitOf<OwnedItemsPanel>(kUsePanel)) {
+    if (auto* panel = OpenUnitOf<OwnedItemsPanel>(kOwnedItemsPanel)) {
         panel->Refresh(objectNumber);
     }
 }

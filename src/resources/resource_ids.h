@@ -6,7 +6,7 @@
 /* Dialog templates, one per panel. */
 #define IDD_STATS 101
 #define IDD_SHOP 102
-#define IDD_USE 103
+#define IDD_OWNED_ITEMS 103
 #define IDD_INFO 149
 #define IDD_PHOTO 150
 #define IDD_CREDITS 208
@@ -52,9 +52,9 @@
 #define IDB_BUY_DISABLED 112
 
 /* Owned Items panel. */
-#define IDC_USE_DESCRIPTION 1003
-#define IDC_USE_LIST 1006
-#define IDB_USE_BACKGROUND 120
+#define IDC_OWNED_ITEMS_DESCRIPTION 1003
+#define IDC_OWNED_ITEMS_LIST 1006
+#define IDB_OWNED_ITEMS_BACKGROUND 120
 
 /* Info Book panel. */
 #define IDC_INFO_PREVIOUS 1011

@@ -130,7 +130,7 @@ constexpr RequestRow kRequestTable[kRequestCount] = {
     {kPetGetObjectType, kQueryBlockMinSize, ObjectTypeOnBlock, nullptr},
     {kPetGetObjectAttr, kQueryBlockMinSize, ObjectAttrOnBlock, nullptr},
     {kPetInvokeStats, 0, nullptr, Invoke<kStatsPanel>},
-    {kPetInvokeUse, 0, nullptr, Invoke<kUsePanel>},
+    {kPetInvokeUse, 0, nullptr, Invoke<kOwnedItemsPanel>},
     {kPetInvokeShop, 0, nullptr, Invoke<kShopPanel>},
     {kPetInvokeInfo, 0, nullptr, Invoke<kInfoPanel>},
     {kPetInvokePhoto, 0, nullptr, Invoke<kPhotoPanel>},

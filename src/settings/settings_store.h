@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/handles.h"
+#include "base/panel_names.h"
 
 namespace care {
 
@@ -66,11 +67,12 @@ const char* GetUserDetailsCountry();
 bool ReadScoreCodeWords(std::vector<std::string>* words);
 bool ReadScoreCodeWordStep(uint32_t* step);
 
-// Panel positions under DialogPositions, "x"+name and "y"+name. The reader
-// replaces each coordinate only when its value is stored.
-// The names under which the panels' positions are stored ("x" + name and
-// "y" + name), in the order of the panel table, which takes them from here.
-inline constexpr const char* kPanelPositionNames[] = {"Stats", "Shop", "Use", "Info", "Photo", "Credits", "Luminary"};
+// The names under which the panels' positions are stored under
+// DialogPositions ("x" + name and "y" + name), by panel.
+inline constexpr const char* kPanelPositionNames[kPanelCount] = {"Stats", "Shop",    "Use",     "Info",
+                                                                 "Photo", "Credits", "Luminary"};
+
+// The reader replaces each coordinate only when its value is stored.
 
 void ReadPanelPosition(const char* panelName, int32_t* x, int32_t* y);
 void WritePanelPosition(const char* panelName, int32_t x, int32_t y);

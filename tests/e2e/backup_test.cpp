@@ -15,7 +15,6 @@
 
 #include "base/handles.h"
 #include "catalogue/object_database.h"
-#include "panels/framework/panel_table.h"
 #include "panels/score_board_page.h"
 #include "photo_files.h"
 #include "scratch_registry.h"
@@ -192,10 +191,10 @@ protected:
                                                     : std::wstring(reinterpret_cast<const wchar_t*>(
                                                           found->second.second.data())));
         }
-        for (const PanelDefinition& panel : kPanels) {
+        for (const char* positionName : kPanelPositionNames) {
             int32_t x = INT_MIN;
             int32_t y = INT_MIN;
-            ReadPanelPosition(panel.positionName, &x, &y);
+            ReadPanelPosition(positionName, &x, &y);
             view.positions.push_back(x);
             view.positions.push_back(y);
         }

@@ -313,9 +313,9 @@ TEST_F(Server, ClosedFromInsideANotificationEndsNormallyAndSavesTheChange)
          [&](ServerProcess& server) {
              const HWND panel = FindProcessWindow(server.ProcessId(), "#32770", "Owned Items");
              ASSERT_NE(panel, nullptr);
-             const HWND list = ::GetDlgItem(panel, IDC_USE_LIST);
+             const HWND list = ::GetDlgItem(panel, IDC_OWNED_ITEMS_LIST);
              ::SendMessageA(list, LB_SETCURSEL, 0, 0);
-             sendCommand(panel, IDC_USE_LIST, LBN_SELCHANGE, list);
+             sendCommand(panel, IDC_OWNED_ITEMS_LIST, LBN_SELCHANGE, list);
          },
          {1, 1},
          1000,

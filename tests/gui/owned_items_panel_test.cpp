@@ -37,7 +37,7 @@ const RECT kPictureSquare = {196, 36, 256, 96};
 
 class OwnedItemsPanel : public PanelHarness {
 protected:
-    HWND List() const { return ::GetDlgItem(PanelWindow(kUsePanel), IDC_USE_LIST); }
+    HWND List() const { return ::GetDlgItem(PanelWindow(kOwnedItemsPanel), IDC_OWNED_ITEMS_LIST); }
 
     std::vector<int> ListedObjects() const
     {
@@ -78,7 +78,7 @@ protected:
     std::string Description() const
     {
         char text[256] = {};
-        ::GetDlgItemTextA(PanelWindow(kUsePanel), IDC_USE_DESCRIPTION, text, sizeof(text));
+        ::GetDlgItemTextA(PanelWindow(kOwnedItemsPanel), IDC_OWNED_ITEMS_DESCRIPTION, text, sizeof(text));
         return text;
     }
 
@@ -86,9 +86,9 @@ protected:
     // from the background when expectPicture is false.
     int PictureSquareDifferences(bool expectPicture)
     {
-        const Pixels shown = CaptureClient(PanelWindow(kUsePanel));
+        const Pixels shown = CaptureClient(PanelWindow(kOwnedItemsPanel));
         Canvas canvas(306, 261);
-        canvas.Draw(IDB_USE_BACKGROUND, 0, 0, 306, 261);
+        canvas.Draw(IDB_OWNED_ITEMS_BACKGROUND, 0, 0, 306, 261);
         const Pixels background = canvas.Read();
         int wrong = 0;
         for (int y = kPictureSquare.top; y < kPictureSquare.bottom; ++y) {
@@ -106,7 +106,7 @@ protected:
 TEST_F(OwnedItemsPanel, ListHasExactlyItsOwnStyles)
 {
     LoadCatalogue(Catalogue(1));
-    ASSERT_NE(Open(kUsePanel), nullptr);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
     // The list hides its scroll bar while every item fits, which clears WS_VSCROLL.
     const DWORD style = static_cast<DWORD>(::GetWindowLongA(List(), GWL_STYLE)) & ~WS_VSCROLL;
     EXPECT_EQ(style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_SORT |
@@ -118,7 +118,7 @@ TEST_F(OwnedItemsPanel, ListsOwnedObjectsByNameIgnoringCase)
 {
     LoadCatalogue({Named("banana"), Named("unowned"), Named("cherry"), Named("Apple")});
     StoreOwnedCounts({{0, 2}, {2, 1}, {3, 7}});
-    ASSERT_NE(Open(kUsePanel), nullptr);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
     EXPECT_EQ(ListedObjects(), std::vector<int>({3, 0, 2}));
     EXPECT_EQ(SelectedObject(), 3);
     EXPECT_EQ(heard_, std::vector<int32_t>({3}));
@@ -127,7 +127,7 @@ TEST_F(OwnedItemsPanel, ListsOwnedObjectsByNameIgnoringCase)
     // A selection by the user: the pet program hears it, the picture follows.
     folder_.Write("Images\\2.bmp", RampBitmap(60, 60));
     ::SendMessageA(List(), LB_SETCURSEL, 2, 0);
-    ::SendMessageA(PanelWindow(kUsePanel), WM_COMMAND, MAKEWPARAM(IDC_USE_LIST, LBN_SELCHANGE),
+    ::SendMessageA(PanelWindow(kOwnedItemsPanel), WM_COMMAND, MAKEWPARAM(IDC_OWNED_ITEMS_LIST, LBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(List()));
     Pump();
     EXPECT_EQ(heard_, std::vector<int32_t>({3, 2}));
@@ -139,17 +139,17 @@ TEST_F(OwnedItemsPanel, ANewOwnerSeesTheStartingObjectAndNothingOwnedIsMinusOne)
 {
     LoadCatalogue(Catalogue(70));
     folder_.Write("Images\\68.bmp", RampBitmap(60, 60));
-    ASSERT_NE(Open(kUsePanel), nullptr);  // the state of a new owner: one of object 68
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);  // the state of a new owner: one of object 68
     EXPECT_EQ(ListedObjects(), std::vector<int>({68}));
     EXPECT_EQ(SelectedObject(), 68);
     EXPECT_EQ(Description(), "About object 68");
     EXPECT_EQ(heard_, std::vector<int32_t>({68}));
     EXPECT_EQ(PictureSquareDifferences(true), 0);
-    Close(kUsePanel);
+    Close(kOwnedItemsPanel);
 
     StoreOwnedCounts({});
     heard_.clear();
-    ASSERT_NE(Open(kUsePanel), nullptr);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
     EXPECT_TRUE(ListedObjects().empty());
     EXPECT_EQ(Description(), "");
     EXPECT_EQ(heard_, std::vector<int32_t>({-1}));
@@ -160,7 +160,7 @@ TEST_F(OwnedItemsPanel, UsingObjectsRefillsTheListAndSelectsTheUsedOne)
     LoadCatalogue(Catalogue(4));
     folder_.Write("Images\\1.bmp", RampBitmap(60, 60));
     StoreOwnedCounts({{1, 1}, {2, 3}});
-    ASSERT_NE(Open(kUsePanel), nullptr);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
     ASSERT_EQ(SelectedObject(), 1);
     ASSERT_EQ(PictureSquareDifferences(true), 0);
 
@@ -192,7 +192,7 @@ TEST_F(OwnedItemsPanel, APetProgramUsingTheObjectWhileBeingToldSeesTheNewCount)
 {
     LoadCatalogue(Catalogue(6));
     StoreOwnedCounts({{3, 1}});
-    ASSERT_NE(Open(kUsePanel), nullptr);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
     heard_.clear();
     std::vector<int32_t> countsSeen;
     onHeard_ = [&](int32_t value) {
@@ -278,7 +278,7 @@ protected:
             }
         }
         ::LockWindowUpdate(nullptr);
-        ::InvalidateRect(PanelWindow(kUsePanel), nullptr, TRUE);
+        ::InvalidateRect(PanelWindow(kOwnedItemsPanel), nullptr, TRUE);
         Pump();
     }
 
@@ -307,7 +307,7 @@ TEST_P(OwnedItemsRefresh, LeavesTheListAsARefillFromScratchDoes)
         }
     }
     StoreOwnedCounts(counts);
-    ASSERT_NE(Open(kUsePanel), nullptr);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
     if (change.selectedBefore >= 0) {
         RefreshOwnedList(change.selectedBefore);  // as after a change of that object
         ASSERT_EQ(SelectedObject(), change.selectedBefore);
@@ -359,7 +359,7 @@ TEST_F(OwnedItemsPanel, DrawsTheWholeCountAndTheNameEighteenPixelsIn)
 {
     LoadCatalogue({Named("Wagon")});
     StoreOwnedCounts({{0, 1000}});
-    ASSERT_NE(Open(kUsePanel), nullptr);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
     ::InvalidateRect(List(), nullptr, TRUE);
     Pump();
     RECT item{};

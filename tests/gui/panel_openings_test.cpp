@@ -13,6 +13,7 @@
 #include "panels/framework/placement.h"
 #include "photo_files.h"
 #include "resources/resource_ids.h"
+#include "settings/settings_store.h"
 
 namespace care::test {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(PanelOpenings, DefaultPositionsAndClientSizes)
         {kLuminaryPanel, {180, 135}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(kPanels[c.panel].caption);
+        SCOPED_TRACE(kPanelCaptions[c.panel]);
         HWND panel = Open(c.panel);
         ASSERT_NE(panel, nullptr);
         const RECT rect = OuterRect(panel);
@@ -65,7 +66,7 @@ TEST_F(PanelOpenings, DefaultPositionsAndClientSizes)
 TEST_F(PanelOpenings, PanelsThatMoveAgainUseAStoredPositionOutsideTheWorkAreaUntilTheDisplayChanges)
 {
     const AreaSize area = WorkAreaSize();
-    const PanelId panels[] = {kCreditsPanel, kLuminaryPanel, kShopPanel, kInfoPanel, kUsePanel, kPhotoPanel};
+    const PanelId panels[] = {kCreditsPanel, kLuminaryPanel, kShopPanel, kInfoPanel, kOwnedItemsPanel, kPhotoPanel};
     // Only the Shop, Credits and partner panel move again unclamped, and only
     // to a place where some screen still shows part of them.
     struct {
@@ -82,10 +83,10 @@ TEST_F(PanelOpenings, PanelsThatMoveAgainUseAStoredPositionOutsideTheWorkAreaUnt
     };
     for (const auto& p : positions) {
         for (PanelId id : panels) {
-            SCOPED_TRACE(std::string(kPanels[id].caption) + ", " + p.name);
+            SCOPED_TRACE(std::string(kPanelCaptions[id]) + ", " + p.name);
             const bool movesAgain = id == kCreditsPanel || id == kLuminaryPanel || id == kShopPanel;
             const bool usedAsStored = movesAgain && p.partlyOnScreen;
-            const std::string name = kPanels[id].positionName;
+            const std::string name = kPanelPositionNames[id];
             SetDword("DialogPositions", ("x" + name).c_str(), static_cast<uint32_t>(p.x));
             SetDword("DialogPositions", ("y" + name).c_str(), static_cast<uint32_t>(p.y));
             HWND panel = Open(id);
@@ -117,7 +118,7 @@ TEST_F(PanelOpenings, OpeningAndClosingLeavesNoPictureOrPaletteBehind)
     SetDword("", "MaxPhoto", 2);
     const int before = LiveGdiObjects();
     for (PanelId panel : {kInfoPanel, kPhotoPanel, kCreditsPanel, kLuminaryPanel}) {
-        SCOPED_TRACE(kPanels[panel].caption);
+        SCOPED_TRACE(kPanelCaptions[panel]);
         HPALETTE palette = nullptr;
         for (int i = 0; i < 10; ++i) {
             HWND window = Open(panel);

@@ -68,7 +68,7 @@ protected:
 TEST_F(PanelReentrancy, OwnedItemsClosedWhileItsOpeningIsToldMakesNoBackgroundOrPalette)
 {
     CloseAllWhenTold();
-    OpenPanel(kUsePanel);
+    OpenPanel(kOwnedItemsPanel);
     EXPECT_EQ(heard_, std::vector<int32_t>({1}));  // "Ball" sorts first
     ExpectNothingLeft();
 }
@@ -80,17 +80,17 @@ TEST_F(PanelReentrancy, OwnedItemsReopenedWhileItsOpeningIsToldKeepsTheNewOpenin
 {
     onHeard_ = [this](int32_t) {
         if (acted_++ == 0) {
-            ClosePanel(kUsePanel);
-            OpenPanel(kUsePanel);
+            ClosePanel(kOwnedItemsPanel);
+            OpenPanel(kOwnedItemsPanel);
         }
     };
-    OpenPanel(kUsePanel);
+    OpenPanel(kOwnedItemsPanel);
     Pump();
     EXPECT_EQ(heard_, std::vector<int32_t>({1, 1}));
-    ASSERT_TRUE(IsPanelOpen(kUsePanel));
+    ASSERT_TRUE(IsPanelOpen(kOwnedItemsPanel));
     EXPECT_EQ(LivePanelUnits(), unitsBefore_ + 1);
-    EXPECT_NE(OpenPanelUnit(kUsePanel)->Palette(), nullptr);
-    ClosePanel(kUsePanel);
+    EXPECT_NE(OpenPanelUnit(kOwnedItemsPanel)->Palette(), nullptr);
+    ClosePanel(kOwnedItemsPanel);
     ExpectNothingLeft();
 }
 
@@ -98,7 +98,7 @@ TEST_F(PanelReentrancy, ShopClosedWhileAPurchaseIsToldKeepsThePurchase)
 {
     const HWND shop = Open(kShopPanel);
     ASSERT_NE(shop, nullptr);
-    ASSERT_NE(Open(kUsePanel), nullptr);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
     CloseAllWhenTold();
     ::SendMessageA(shop, WM_COMMAND, MAKEWPARAM(IDC_SHOP_BUY, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(shop, IDC_SHOP_BUY)));
@@ -109,19 +109,19 @@ TEST_F(PanelReentrancy, ShopClosedWhileAPurchaseIsToldKeepsThePurchase)
 
 TEST_F(PanelReentrancy, OwnedItemsClosedWhileASelectionIsToldChangesNothingMore)
 {
-    const HWND owned = Open(kUsePanel);
+    const HWND owned = Open(kOwnedItemsPanel);
     ASSERT_NE(owned, nullptr);
-    const HWND list = ::GetDlgItem(owned, IDC_USE_LIST);
+    const HWND list = ::GetDlgItem(owned, IDC_OWNED_ITEMS_LIST);
     ::SendMessageA(list, LB_SETCURSEL, 1, 0);
     CloseAllWhenTold();
-    ::SendMessageA(owned, WM_COMMAND, MAKEWPARAM(IDC_USE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    ::SendMessageA(owned, WM_COMMAND, MAKEWPARAM(IDC_OWNED_ITEMS_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     EXPECT_EQ(heard_, std::vector<int32_t>({1, 0}));
     ExpectNothingLeft();
 }
 
 TEST_F(PanelReentrancy, OwnedItemsClosedWhileAUseIsToldKeepsTheUse)
 {
-    ASSERT_NE(Open(kUsePanel), nullptr);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
     CloseAllWhenTold();
     UseOwnedObject(1);
     EXPECT_EQ(CurrentPetState().ownedItems[1], 1);

@@ -21,7 +21,7 @@ TEST(PlacementRules, DefaultPositionOfEachPanel)
         int32_t y;
     } const cases[] = {
         {kStatsPanel, 10, 700 - 201 - 10},       {kShopPanel, 1000 - 300 - 10, 10},
-        {kUsePanel, 10, 10},                     {kInfoPanel, 350, 700 - 201 - 10},
+        {kOwnedItemsPanel, 10, 10},                     {kInfoPanel, 350, 700 - 201 - 10},
         {kPhotoPanel, 350, 10},                  {kCreditsPanel, 10, 10},
         {kLuminaryPanel, 350, (700 - 201) / 2},
     };
@@ -29,8 +29,8 @@ TEST(PlacementRules, DefaultPositionOfEachPanel)
         int32_t x = -1;
         int32_t y = -1;
         DefaultPanelPosition(kPanels[c.panel].defaultPosition, area, w, h, &x, &y);
-        EXPECT_EQ(x, c.x) << kPanels[c.panel].caption;
-        EXPECT_EQ(y, c.y) << kPanels[c.panel].caption;
+        EXPECT_EQ(x, c.x) << kPanelCaptions[c.panel];
+        EXPECT_EQ(y, c.y) << kPanelCaptions[c.panel];
     }
     int32_t x = 0;
     int32_t y = 0;

@@ -197,18 +197,18 @@ TEST_F(ShopPanel, APurchaseRefreshesTheOpenStatisticsAndOwnedItemsPanels)
     StoreOwnedCounts({{0, 1}, {2, 4}});
     SetMoney(50);
     ASSERT_NE(Open(kStatsPanel), nullptr);
-    ASSERT_NE(Open(kUsePanel), nullptr);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
     ASSERT_NE(Open(kShopPanel), nullptr);
     Select(2);
     SendBuy();
 
     EXPECT_EQ(FieldText(PanelWindow(kStatsPanel), IDC_STATS_MONEY), "45");
-    HWND owned = ::GetDlgItem(PanelWindow(kUsePanel), IDC_USE_LIST);
+    HWND owned = ::GetDlgItem(PanelWindow(kOwnedItemsPanel), IDC_OWNED_ITEMS_LIST);
     const LRESULT selected = ::SendMessageA(owned, LB_GETCURSEL, 0, 0);
     ASSERT_NE(selected, LB_ERR);
     EXPECT_EQ(::SendMessageA(owned, LB_GETITEMDATA, static_cast<WPARAM>(selected), 0), 2);
     EXPECT_EQ(CurrentPetState().ownedItems[2], 5);
-    EXPECT_EQ(FieldText(PanelWindow(kUsePanel), IDC_USE_DESCRIPTION), "About Cart");
+    EXPECT_EQ(FieldText(PanelWindow(kOwnedItemsPanel), IDC_OWNED_ITEMS_DESCRIPTION), "About Cart");
 }
 
 TEST_F(ShopPanel, AnEmptyCatalogueOrNoSelectionReadsNoRecordAndBuysNothing)
@@ -313,7 +313,7 @@ TEST_F(ShopPanel, OpeningAndClosingLeavesNoPictureOrPaletteBehind)
     StoreOwnedCounts({{0, 1}, {1, 2}});
     const std::vector<uint8_t> picture = RampBitmap(60, 60);
     folder_.Write("Images\\0.bmp", picture);
-    for (PanelId panel : {kShopPanel, kUsePanel}) {
+    for (PanelId panel : {kShopPanel, kOwnedItemsPanel}) {
         const int before = LiveGdiObjects();
         for (int i = 0; i < 20; ++i) {
             ASSERT_NE(Open(panel), nullptr);

@@ -24,7 +24,7 @@
 #include "companion/pet_backup.h"
 #include "companion/server_link.h"
 #include "companion/start_failure.h"
-#include "panels/framework/panel_table.h"
+#include "base/panel_names.h"
 #include "transport/request_blocks.h"
 #include "transport/request_messages.h"
 #include "settings/settings_store.h"
@@ -116,7 +116,7 @@ struct PanelRequest {
 
 const PanelRequest kPanelRequests[] = {
     {"stats", care::kPetInvokeStats, care::kStatsPanel},
-    {"use", care::kPetInvokeUse, care::kUsePanel},
+    {"use", care::kPetInvokeUse, care::kOwnedItemsPanel},
     {"shop", care::kPetInvokeShop, care::kShopPanel},
     {"info", care::kPetInvokeInfo, care::kInfoPanel},
     {"photo", care::kPetInvokePhoto, care::kPhotoPanel},
@@ -539,7 +539,7 @@ int PressButton(const Arguments& args)
     if (const int found = care::FindServer(&server); found != kExitOk) {
         return found;
     }
-    PanelSearch search{server, care::kPanels[FindPanelRequest(args.panel).panel].caption, nullptr};
+    PanelSearch search{server, care::kPanelCaptions[FindPanelRequest(args.panel).panel], nullptr};
     ::EnumWindows(MatchPanel, reinterpret_cast<LPARAM>(&search));
     if (search.found == nullptr) {
         return Complain(kExitFailure, std::string("the ") + search.caption + " panel is not open");

@@ -16,7 +16,6 @@
 #include "common/wide_text.h"
 #include "companion/backup_parse.h"
 #include "companion/server_link.h"
-#include "panels/framework/panel_table.h"
 #include "settings/settings_store.h"
 #include "state/pet_state.h"
 #include "transport/server_mutex.h"

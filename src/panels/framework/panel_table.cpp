@@ -25,33 +25,32 @@ PanelUnit* gCreating = nullptr;
 }  // namespace
 
 constexpr PanelDefinition kPanels[kPanelCount] = {
-    {kStatsPanel, IDD_STATS, "Statistics", kPanelPositionNames[kStatsPanel], Sizing::kTableSize, 320, 240,
-     DefaultPosition::kBottomLeft, RepeatedMove::kNone, true, MakeStatsPanel},
-    {kShopPanel, IDD_SHOP, "Shop", kPanelPositionNames[kShopPanel], Sizing::kTableSize, 306, 261,
-     DefaultPosition::kTopRight, RepeatedMove::kDefaultThenStored, true, MakeShopPanel},
-    {kUsePanel, IDD_USE, "Owned Items", kPanelPositionNames[kUsePanel], Sizing::kTableSize, 306, 261,
-     DefaultPosition::kTopLeft, RepeatedMove::kNone, true, MakeOwnedItemsPanel},
-    {kInfoPanel, IDD_INFO, "Info Book", kPanelPositionNames[kInfoPanel], Sizing::kTableSize, 576, 432,
-     DefaultPosition::kBottomCentre, RepeatedMove::kNone, false, MakeInfoBookPanel},
-    {kPhotoPanel, IDD_PHOTO, "Photo Album", kPanelPositionNames[kPhotoPanel], Sizing::kSizesItself, 0, 0,
-     DefaultPosition::kTopCentre, RepeatedMove::kNone, false, MakePhotoAlbumPanel},
-    {kCreditsPanel, IDD_CREDITS, "Credits", kPanelPositionNames[kCreditsPanel], Sizing::kTableSize, 154, 460,
-     DefaultPosition::kTopLeft, RepeatedMove::kStoredPosition, false, MakeCreditsPanel},
-    {kLuminaryPanel, IDD_LUMINARY, "Luminary", kPanelPositionNames[kLuminaryPanel], Sizing::kTableSize, 180, 135,
-     DefaultPosition::kCentre, RepeatedMove::kStoredPosition, false, MakeLuminaryPanel},
+    {kStatsPanel, IDD_STATS, Sizing::kTableSize, 320, 240, DefaultPosition::kBottomLeft, RepeatedMove::kNone, true,
+     MakeStatsPanel},
+    {kShopPanel, IDD_SHOP, Sizing::kTableSize, 306, 261, DefaultPosition::kTopRight, RepeatedMove::kDefaultThenStored,
+     true, MakeShopPanel},
+    {kOwnedItemsPanel, IDD_OWNED_ITEMS, Sizing::kTableSize, 306, 261, DefaultPosition::kTopLeft, RepeatedMove::kNone,
+     true, MakeOwnedItemsPanel},
+    {kInfoPanel, IDD_INFO, Sizing::kTableSize, 576, 432, DefaultPosition::kBottomCentre, RepeatedMove::kNone, false,
+     MakeInfoBookPanel},
+    {kPhotoPanel, IDD_PHOTO, Sizing::kSizesItself, 0, 0, DefaultPosition::kTopCentre, RepeatedMove::kNone, false,
+     MakePhotoAlbumPanel},
+    {kCreditsPanel, IDD_CREDITS, Sizing::kTableSize, 154, 460, DefaultPosition::kTopLeft, RepeatedMove::kStoredPosition,
+     false, MakeCreditsPanel},
+    {kLuminaryPanel, IDD_LUMINARY, Sizing::kTableSize, 180, 135, DefaultPosition::kCentre, RepeatedMove::kStoredPosition,
+     false, MakeLuminaryPanel},
 };
 
-constexpr PanelOrder kDialogFilterOrder = {kStatsPanel, kUsePanel,      kShopPanel,   kInfoPanel,
+constexpr PanelOrder kDialogFilterOrder = {kStatsPanel, kOwnedItemsPanel,      kShopPanel,   kInfoPanel,
                                            kPhotoPanel, kLuminaryPanel, kCreditsPanel};
-constexpr PanelOrder kShowHideOrder = {kStatsPanel, kUsePanel,      kShopPanel,   kInfoPanel,
+constexpr PanelOrder kShowHideOrder = {kStatsPanel, kOwnedItemsPanel,      kShopPanel,   kInfoPanel,
                                        kPhotoPanel, kLuminaryPanel, kCreditsPanel};
-constexpr PanelOrder kClosingOrder = {kStatsPanel, kUsePanel,     kShopPanel,    kInfoPanel,
+constexpr PanelOrder kClosingOrder = {kStatsPanel, kOwnedItemsPanel,     kShopPanel,    kInfoPanel,
                                       kPhotoPanel, kCreditsPanel, kLuminaryPanel};
-constexpr PanelOrder kPassingOnOrder = {kStatsPanel, kShopPanel,    kUsePanel,     kInfoPanel,
+constexpr PanelOrder kPassingOnOrder = {kStatsPanel, kShopPanel,    kOwnedItemsPanel,     kInfoPanel,
                                         kPhotoPanel, kCreditsPanel, kLuminaryPanel};
 
 static_assert(EveryRowInPlace(kPanels, &PanelDefinition::id), "row i of the panel table must be panel i");
-static_assert(std::size(kPanelPositionNames) == kPanelCount, "every panel stores its position under a name");
 static_assert(HoldsEachOnce(kDialogFilterOrder), "the dialog filter order must hold each panel once");
 static_assert(HoldsEachOnce(kShowHideOrder), "the show and hide order must hold each panel once");
 static_assert(HoldsEachOnce(kClosingOrder), "the closing order must hold each panel once");

@@ -7,18 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace care {
+#include "base/panel_names.h"
 
-enum PanelId {
-    kStatsPanel,
-    kShopPanel,
-    kUsePanel,
-    kInfoPanel,
-    kPhotoPanel,
-    kCreditsPanel,
-    kLuminaryPanel,
-    kPanelCount
-};
+namespace care {
 
 enum class DefaultPosition { kBottomLeft, kTopRight, kTopLeft, kBottomCentre, kTopCentre, kCentre };
 
@@ -37,8 +28,6 @@ class PanelUnit;
 struct PanelDefinition {
     PanelId id;
     int templateId;
-    const char* caption;
-    const char* positionName;  // stored as "x" + name and "y" + name
     Sizing sizing;
     int clientWidth;           // 0 for a panel that sizes itself
     int clientHeight;

@@ -61,7 +61,7 @@ void PanelUnit::SizeAndPlace(std::span<const ControlPlace> controls)
 void PanelUnit::Place()
 {
     const PanelDefinition& definition = kPanels[id_];
-    PanelPlacement(window_, definition.positionName, true, definition.defaultPosition, &x_, &y_);
+    PanelPlacement(window_, kPanelPositionNames[id_], true, definition.defaultPosition, &x_, &y_);
     if (definition.repeatedMove == RepeatedMove::kNone) {
         return;
     }
@@ -79,7 +79,7 @@ void PanelUnit::Place()
     if (definition.repeatedMove == RepeatedMove::kDefaultThenStored) {
         DefaultPanelPosition(definition.defaultPosition, WorkAreaSize(), width, height, &x, &y);
     }
-    ReadPanelPosition(definition.positionName, &x, &y);
+    ReadPanelPosition(kPanelPositionNames[id_], &x, &y);
     if (AnyScreenShows(x, y, width, height)) {
         x_ = x;
         y_ = y;
@@ -127,7 +127,7 @@ bool PanelUnit::HandleShared(UINT message, WPARAM wParam, INT_PTR* result)
         ::DestroyWindow(window_);
         return true;
     case WM_DISPLAYCHANGE:
-        PanelPlacement(window_, definition.positionName, false, definition.defaultPosition, &x_, &y_);
+        PanelPlacement(window_, kPanelPositionNames[id_], false, definition.defaultPosition, &x_, &y_);
         return true;
     case WM_CTLCOLORSTATIC:
         if (!definition.whiteTextFields) {
@@ -156,7 +156,7 @@ bool PanelUnit::HandleShared(UINT message, WPARAM wParam, INT_PTR* result)
 void PanelUnit::End()
 {
     ReleasePictures();
-    WritePanelPosition(kPanels[id_].positionName, x_, y_);
+    WritePanelPosition(kPanelPositionNames[id_], x_, y_);
     palette_.Reset();
     window_ = nullptr;
 }
