@@ -165,7 +165,6 @@ bool PositionValueName(char (&name)[32], char letter, const char* panelName)
 
 }  // namespace
 
-const char* const kStatValueNames[8] = {"Health", "Happiness", "Sexiness", "Ambient Happiness", "Hunger", "6", "7", "8"};
 const char kMoneyValue[] = "Money";
 const char kOwnedItemsValue[] = "ownedItems";
 

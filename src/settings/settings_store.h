@@ -1,5 +1,6 @@
 // All registry access of the server. Every key and value name lives in
-// settings_store.cpp and nowhere else; callers use the operations below.
+// settings_store.cpp (the statistics' in stat_value_names.h) and nowhere
+// else; callers use the operations below.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 
 #include "base/handles.h"
 #include "base/panel_names.h"
+#include "settings/stat_value_names.h"
 
 namespace care {
 
@@ -36,8 +38,7 @@ extern const char kScoreBoardSubkey[];
 extern const char kCodeWordsValue[];
 extern const char kCodeWordStepValue[];
 
-// Value names of the pet state, in statistic order where it applies.
-extern const char* const kStatValueNames[8];
+// Value names of the pet state (the statistics' are kStatValueNames).
 extern const char kMoneyValue[];
 extern const char kOwnedItemsValue[];
 // The pet's start date (Low and High halves of a FILETIME) and the panel

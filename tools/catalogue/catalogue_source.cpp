@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "settings/settings_store.h"
+#include "settings/stat_value_names.h"
 
 namespace care {
 
