@@ -1,15 +1,27 @@
 #include "bench_installation.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
 #include "base/handles.h"
 
 namespace care::bench {
 
 namespace {
 
-void SetText(HKEY key, const char* name, const std::string& text)
+bool SetText(HKEY key, const char* name, const std::string& text)
 {
-    ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                     static_cast<DWORD>(text.size() + 1));
+    return ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                            static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+}
+
+// The file exists and holds exactly size bytes.
+bool FileHolds(const std::string& path, size_t size)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeHigh == 0 &&
+           data.nFileSizeLow == size;
 }
 
 }  // namespace
@@ -25,26 +37,51 @@ BenchInstallation::BenchInstallation(int recordCount)
     }
     const std::vector<uint8_t> bytes = test::BuildCatalogue(objects);
     catalogueBytes_ = bytes.size();
-    folder_.Write("objects.bin", bytes);
+    const bool written = FileHolds(folder_.Write("objects.bin", bytes), bytes.size());
     RegKey key;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, root_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr);
-    SetText(key.Get(), "LocalRoot", folder_.Path());
-    SetText(key.Get(), "DataBaseFile", "objects.bin");
+    ready_ = written &&
+             ::RegCreateKeyExA(HKEY_CURRENT_USER, root_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Receive(),
+                               nullptr) == ERROR_SUCCESS &&
+             SetText(key.Get(), "LocalRoot", folder_.Path()) && SetText(key.Get(), "DataBaseFile", "objects.bin");
 }
 
-void BenchInstallation::WriteObjectPictures(int recordCount) const
+bool BenchInstallation::WriteObjectPictures(int recordCount) const
 {
     ::CreateDirectoryA((folder_.Path() + "Images").c_str(), nullptr);
     const std::vector<uint8_t> picture = test::RampBitmap(60, 60);
     for (int n = 0; n < recordCount; ++n) {
-        folder_.Write("Images\\" + std::to_string(n) + ".bmp", picture);
+        if (!FileHolds(folder_.Write("Images\\" + std::to_string(n) + ".bmp", picture), picture.size())) {
+            return false;
+        }
     }
+    return true;
 }
 
 BenchInstallation::~BenchInstallation()
 {
     ::RegDeleteTreeA(HKEY_CURRENT_USER, root_.c_str());
     ::RegDeleteKeyA(HKEY_CURRENT_USER, root_.c_str());
+}
+
+bool ProgramsBeside(std::initializer_list<const char*> programs)
+{
+    bool all = true;
+    for (const char* program : programs) {
+        const std::string path = test::ExecutableFolder() + program;
+        if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            std::printf("%s is not beside the benchmark\n", path.c_str());
+            all = false;
+        }
+    }
+    return all;
+}
+
+bool ChecksFailed() { return ::testing::UnitTest::GetInstance()->Failed(); }
+
+int RefuseFigures(const char* why)
+{
+    std::printf("no figures: %s\n", why);
+    return 1;
 }
 
 double NowMicroseconds()

@@ -12,6 +12,9 @@ int main()
 {
     using namespace care;
     bench::BenchInstallation installation(500);
+    if (!installation.Ready()) {
+        return bench::RefuseFigures("the benchmark's installation could not be made");
+    }
     RedirectSettingsRootForTests(installation.Root().c_str());
     constexpr int kRuns = 300;
     std::vector<double> times;
@@ -20,8 +23,7 @@ int main()
         const int loaded = LoadObjectDatabase();
         times.push_back(bench::NowMicroseconds() - start);
         if (loaded != 1 || ObjectCount() != 500) {
-            std::printf("load failed\n");
-            return 1;
+            return bench::RefuseFigures("the catalogue did not load");
         }
         ReleaseObjectDatabase();
     }

@@ -9,7 +9,8 @@
 //   against the same request with the panel closed;
 // - the test server's start-up to its first answer, 500 records, against
 //   the transport floor program.
-// A set-up that fails prints no figure and ends with exit code 1.
+// A set-up that fails prints no figure and ends with exit code 1; it is
+// checked before the first measurement where it can be.
 #include <windows.h>
 
 #include <algorithm>
@@ -275,10 +276,14 @@ bool MeasurePanels(const bench::BenchInstallation& large, const bench::BenchInst
 
 int main()
 {
+    if (!bench::ProgramsBeside({"CareDepotUnderTest.exe", "transport_floor.exe"})) {
+        return bench::RefuseFigures("the programs it measures are missing");
+    }
     bench::BenchInstallation large(kRecords);
-    large.WriteObjectPictures(kRecords);
     bench::BenchInstallation small(1);
-    small.WriteObjectPictures(1);
+    if (!large.Ready() || !small.Ready() || !large.WriteObjectPictures(kRecords) || !small.WriteObjectPictures(1)) {
+        return bench::RefuseFigures("the benchmark's installations could not be made");
+    }
 
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = OwnerProc;
@@ -288,8 +293,7 @@ int main()
     HWND owner = ::CreateWindowExA(0, windowClass.lpszClassName, "owner", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
                                    nullptr, windowClass.hInstance, nullptr);
     if (owner == nullptr) {
-        std::printf("no owner window\n");
-        return 1;
+        return bench::RefuseFigures("no owner window");
     }
     SetPanelOwner(windowClass.hInstance, owner);
     RegisterRequestMessages();
@@ -300,7 +304,10 @@ int main()
     const bool measured = MeasurePanels(large, small, &rows);
     ::DestroyWindow(owner);
     if (!measured || !MeasureUses(large.Root(), &rows) || !MeasureStartups(large.Root(), &rows)) {
-        return 1;
+        return bench::RefuseFigures("a measurement's set-up failed");
+    }
+    if (bench::ChecksFailed()) {
+        return bench::RefuseFigures("a request was not answered");
     }
     std::printf("medians of alternated rounds, microseconds: measured vs baseline, ratio (goal)\n");
     for (const Row& row : rows) {

@@ -56,15 +56,25 @@ bool MeasureOnce(const char* program, const std::string& root, Figures* figures)
     figures->stats.push_back((bench::NowMicroseconds() - start) / kRequests);
     // The floor saves nothing; tidy the server too so both close alike.
     server.Send(kPetTidyRegistry);
-    return server.Close() == 0;
+    if (server.Close() != 0) {
+        std::printf("%s did not close normally\n", program);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 int main()
 {
+    if (!bench::ProgramsBeside({"CareDepotUnderTest.exe", "transport_floor.exe"})) {
+        return bench::RefuseFigures("the programs it measures are missing");
+    }
     RegisterRequestMessages();
     bench::BenchInstallation installation(500);
+    if (!installation.Ready()) {
+        return bench::RefuseFigures("the benchmark's installation could not be made");
+    }
     Figures server;
     Figures floor;
     for (int round = 0; round < kRounds; ++round) {
@@ -74,8 +84,11 @@ int main()
         ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", day.c_str());
         if (!MeasureOnce("CareDepotUnderTest.exe", installation.Root(), &server) ||
             !MeasureOnce("transport_floor.exe", installation.Root(), &floor)) {
-            return 1;
+            return bench::RefuseFigures("a round failed");
         }
+    }
+    if (bench::ChecksFailed()) {
+        return bench::RefuseFigures("a request was not answered");
     }
     const auto report = [](const char* what, const std::vector<double>& serverValues,
                            const std::vector<double>& floorValues) {

@@ -349,11 +349,16 @@ uint32_t SavedMoney(const std::string& root)
 
 int RunBench(int seconds, int clientCount)
 {
+    if (!bench::ProgramsBeside({"CareDepotUnderTest.exe"})) {
+        return bench::RefuseFigures("the server it measures is missing");
+    }
     RegisterRequestMessages();
     bench::BenchInstallation installation(kRecordCount);
     const DWORD startMoney = kStartMoney;
-    ::RegSetKeyValueA(HKEY_CURRENT_USER, installation.Root().c_str(), kMoneyValue, REG_DWORD, &startMoney,
-                      sizeof(startMoney));
+    if (!installation.Ready() || ::RegSetKeyValueA(HKEY_CURRENT_USER, installation.Root().c_str(), kMoneyValue,
+                                                   REG_DWORD, &startMoney, sizeof(startMoney)) != ERROR_SUCCESS) {
+        return bench::RefuseFigures("the benchmark's installation could not be made");
+    }
 
     KernelHandle tallyMapping(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                                    sizeof(ClientTally) * kMaxClients,
@@ -361,8 +366,7 @@ int RunBench(int seconds, int clientCount)
     MappedView tallies(tallyMapping ? ::MapViewOfFile(tallyMapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0) : nullptr);
     test::ServerProcess server;
     if (!tallies || !server.Start(installation.Root())) {
-        std::printf("the server did not start\n");
-        return 1;
+        return bench::RefuseFigures("the server did not start");
     }
     KernelHandle serverProcess(
         ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, server.ProcessId()));
@@ -374,7 +378,7 @@ int RunBench(int seconds, int clientCount)
         PROCESS_INFORMATION info{};
         if (!StartClient(index, seconds, server.Window(), &info)) {
             std::printf("client %d did not start\n", index);
-            return 1;
+            return bench::RefuseFigures("a client did not start");
         }
         ::CloseHandle(info.hThread);
         clients.emplace_back(info.hProcess);
@@ -393,6 +397,12 @@ int RunBench(int seconds, int clientCount)
     ::Sleep(2 * test::kServerProbePeriodMs);
     const ServerFigures atEnd = MeasureServer(serverProcess.Get(), server.ProcessId());
     const DWORD exitCode = server.Close();
+    // A client that did not run to its end left no tally: the rate and the
+    // money check would count without it.
+    if (failedClients != 0) {
+        std::printf("%d client(s) ended with a failure\n", failedClients);
+        return bench::RefuseFigures("not every client ran to its end");
+    }
 
     ClientTally total{};
     const auto* tally = static_cast<const ClientTally*>(tallies.Get());
@@ -405,8 +415,8 @@ int RunBench(int seconds, int clientCount)
     const uint32_t expected = kStartMoney + static_cast<uint32_t>(total.moneyAdded);
     const uint32_t saved = SavedMoney(installation.Root());
 
-    std::printf("soak: %d client processes for %d s (%.1f s measured), server exit code %lu, %d client(s) failed\n",
-                clientCount, seconds, elapsed, static_cast<unsigned long>(exitCode), failedClients);
+    std::printf("soak: %d client processes for %d s (%.1f s measured), server exit code %lu\n", clientCount, seconds,
+                elapsed, static_cast<unsigned long>(exitCode));
     std::printf("  requests %lld, %.0f per second; unanswered %lld; wrong answers %lld\n",
                 static_cast<long long>(total.requests), static_cast<double>(total.requests) / elapsed,
                 static_cast<long long>(total.unanswered), static_cast<long long>(total.wrongAnswers));
