@@ -231,6 +231,22 @@ TEST_F(Server, NotificationsGoToTheLastPetWindowAndUseStopsAtZero)
     ::DestroyWindow(second);
 }
 
+// A pet program that went away without saying so: its notifications are
+// lost, and the use still counts and is saved.
+TEST_F(Server, NotificationsToAPetWindowThatIsGoneAreLostSilently)
+{
+    Install();
+    ASSERT_TRUE(server_.Start(root_));
+    HWND listener = CreateListenerWindow();
+    server_.Send(kPetMainWindow, reinterpret_cast<LPARAM>(listener));
+    ::DestroyWindow(listener);
+    server_.Send(kPetUseObj, 1);  // held 3 times
+    server_.Send(kPetUseObj, 1);
+    EXPECT_TRUE(gListener.updates.empty());
+    EXPECT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(SavedCount(1), 1);
+}
+
 TEST_F(Server, RequestMadeDuringTheNotificationSeesTheNewCount)
 {
     Install();

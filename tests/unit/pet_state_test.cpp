@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "scratch_registry.h"
-#include "server/state_events.h"
-#include "transport/pet_window.h"
-#include "transport/request_messages.h"
 #include "state/pet_state.h"
 #include "settings/settings_store.h"
 
@@ -18,21 +16,18 @@ namespace {
 
 constexpr int64_t kHour = 36000000000LL;  // FILETIME units
 
-// A real window standing in for the pet program: it records every
-// PetUpdateShare and the owned count of object 1 at the moment it arrived.
-struct Notification {
-    int32_t value;
-    int32_t countOfObjectOne;
-};
-std::vector<Notification> gNotifications;
+// Every announcement of the pet state, as its listener heard it; an owned
+// count's carries the count of that object at the moment it was heard.
+std::vector<std::string> gHeard;
 
-LRESULT CALLBACK PetProgramProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void Hear(const std::string& what) { gHeard.push_back(what); }
+void HearStatistics() { Hear("statistics"); }
+void HearMoneySpent() { Hear("money spent"); }
+void HearLastingChange() { Hear("lasting"); }
+void HearOwnedCount(int32_t objectNumber, OwnedChange change)
 {
-    if (message == RequestMessage(kPetUpdateShare)) {
-        gNotifications.push_back({static_cast<int32_t>(lParam), CurrentPetState().ownedItems[1]});
-        return 0;
-    }
-    return ::DefWindowProcA(window, message, wParam, lParam);
+    Hear((change == OwnedChange::kAdded ? "added " : "used ") + std::to_string(objectNumber) + ", now " +
+         std::to_string(CurrentPetState().ownedItems[objectNumber]));
 }
 
 class PetState : public ScratchRegistry {
@@ -40,24 +35,13 @@ protected:
     void SetUp() override
     {
         ScratchRegistry::SetUp();
-        RegisterRequestMessages();
-        ConnectPetStateToPanels(nullptr);
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = PetProgramProc;
-        windowClass.hInstance = ::GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "CareDepotTestPet";
-        ::RegisterClassA(&windowClass);
-        petWindow_ = ::CreateWindowExA(0, "CareDepotTestPet", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                       windowClass.hInstance, nullptr);
-        ASSERT_NE(petWindow_, nullptr);
-        SetPetWindow(petWindow_);
-        gNotifications.clear();
+        SetPetStateListener({HearStatistics, HearMoneySpent, HearOwnedCount, HearLastingChange});
+        gHeard.clear();
     }
 
     void TearDown() override
     {
-        SetPetWindow(nullptr);
-        ::DestroyWindow(petWindow_);
+        SetPetStateListener({});
         ScratchRegistry::TearDown();
     }
 
@@ -85,7 +69,6 @@ protected:
 
     const care::PetState& Pet() { return CurrentPetState(); }
 
-    HWND petWindow_ = nullptr;
     ScratchFolder folder_;
 };
 
@@ -204,27 +187,36 @@ TEST_F(PetState, ChangesClampStatisticsAndWrapMoney)
     EXPECT_EQ(Pet().money, 4294967196u);
     AddMoney(104);
     EXPECT_EQ(Pet().money, 4u);
-    EXPECT_TRUE(gNotifications.empty());  // statistics and money tell the pet nothing
 }
 
-TEST_F(PetState, OwnedCountsChangeBeforeThePetHearsOfIt)
+// What each change announces, in any order; an owned count is announced
+// after it changed, so that whoever hears of it (the pet program, asking
+// back) sees the new count.
+TEST_F(PetState, EachChangeAnnouncesWhatItChanged)
 {
+    const int32_t deltas[8] = {1};
+    struct {
+        const char* change;
+        std::function<void()> make;
+        std::vector<std::string> heard;
+    } const cases[] = {
+        {"an object's effects", [] { ApplyObjectEffects(2); }, {"lasting", "statistics"}},
+        {"statistic deltas", [&deltas] { ApplyStatDeltas(deltas); }, {"lasting", "statistics"}},
+        {"a companion's money", [] { AddMoney(5); }, {"lasting"}},
+        {"a purchase's price", [] { SpendMoney(1); }, {"lasting", "money spent"}},
+        {"a price the money does not cover", [] { SpendMoney(1000000); }, {}},
+        {"an object added", [] { AddOwnedObject(1); }, {"added 1, now 1", "lasting"}},
+        {"an object used", [] { UseOwnedObject(1); }, {"lasting", "used 1, now 0"}},
+        {"an object used that is not held", [] { UseOwnedObject(1); }, {"lasting", "used 1, now 0"}},
+    };
     LoadCatalogue(3);
     LoadPetState();
-    ASSERT_TRUE(AddOwnedObject(1));
-    ASSERT_TRUE(UseOwnedObject(1));
-    ASSERT_TRUE(UseOwnedObject(1));  // already 0: stays 0, still notifies
-    ASSERT_EQ(gNotifications.size(), 3u);
-    EXPECT_EQ(gNotifications[0].value, 1);
-    EXPECT_EQ(gNotifications[0].countOfObjectOne, 1);
-    EXPECT_EQ(gNotifications[1].value, -1);
-    EXPECT_EQ(gNotifications[1].countOfObjectOne, 0);
-    EXPECT_EQ(gNotifications[2].value, -1);
-    EXPECT_EQ(Pet().ownedItems[1], 0);
-
-    SetPetWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFF0)));  // gone: lost silently
-    UseOwnedObject(1);
-    EXPECT_EQ(gNotifications.size(), 3u);
+    for (const auto& c : cases) {
+        gHeard.clear();
+        c.make();
+        std::sort(gHeard.begin(), gHeard.end());
+        EXPECT_EQ(gHeard, c.heard) << c.change;
+    }
 }
 
 TEST_F(PetState, ObjectNumbersOutsideTheCatalogueChangeNothing)
@@ -239,7 +231,7 @@ TEST_F(PetState, ObjectNumbersOutsideTheCatalogueChangeNothing)
     }
     EXPECT_EQ(std::memcmp(before.stats, Pet().stats, sizeof(before.stats)), 0);
     EXPECT_EQ(std::memcmp(before.ownedItems, Pet().ownedItems, sizeof(before.ownedItems)), 0);
-    EXPECT_TRUE(gNotifications.empty());
+    EXPECT_TRUE(gHeard.empty());
 }
 
 TEST_F(PetState, SaveWritesOneSlotPerRecordAndTheShutDownTime)
