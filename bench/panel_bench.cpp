@@ -6,7 +6,9 @@
 // - the Shop's opening on 500 records against 1, and Owned Items' with 500
 //   owned objects against 1 (in this process, on real windows);
 // - PetUseObj sent to a running server while Owned Items lists 500 objects,
-//   against the same request with the panel closed;
+//   against the same request with the panel closed, and against that plus
+//   what the platform takes to scroll such a list and paint it (its themed
+//   scroll bar above all);
 // - the test server's start-up to its first answer, 500 records, against
 //   the transport floor program.
 // A set-up that fails prints no figure and ends with exit code 1; it is
@@ -24,6 +26,7 @@
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
 #include "panels/framework/system_font.h"
+#include "resources/resource_ids.h"
 #include "server/state_events.h"
 #include "settings/settings_store.h"
 #include "state/pet_state.h"
@@ -96,25 +99,111 @@ double PaintedAndClosed(double start, HWND window)
     return time;
 }
 
+// Each panel's window size at its last opening: a panel replaces its
+// template's size with its pictures' size, and the bare dialog takes the
+// same size, so both paint the same area.
+SIZE gPanelSizes[kPanelCount] = {};
+
 double PanelOpening(PanelId panel)
 {
     const double start = bench::NowMicroseconds();
     OpenPanel(panel);
+    RECT frame{};
+    if (::GetWindowRect(PanelWindow(panel), &frame)) {
+        gPanelSizes[panel] = {frame.right - frame.left, frame.bottom - frame.top};
+    }
     return PaintedAndClosed(start, PanelWindow(panel));
 }
 
-INT_PTR CALLBACK BareDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
+// What a bare dialog does at its initialisation, as a panel does before
+// it shows: take the panel's size, and fill its list, if it is given one.
+struct BareSetUp {
+    SIZE size;
+    int listId;
+    int items;
+};
 
-double BareOpening(PanelId panel)
+INT_PTR CALLBACK BareDialogProc(HWND window, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG) {
+        return FALSE;
+    }
+    const auto* setUp = reinterpret_cast<const BareSetUp*>(lParam);
+    ::SetWindowPos(window, nullptr, 0, 0, setUp->size.cx, setUp->size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const HWND list = setUp->listId != 0 ? ::GetDlgItem(window, setUp->listId) : nullptr;
+    if (list != nullptr) {
+        ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        for (int i = 0; i < setUp->items; ++i) {
+            ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Object number"));
+        }
+        ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    }
+    return TRUE;
+}
+
+HWND CreateBareDialog(PanelId panel, int listId = 0, int items = 0)
+{
+    const BareSetUp setUp{gPanelSizes[panel], listId, items};
+    return ::CreateDialogParamA(PanelInstance(), MAKEINTRESOURCEA(kPanels[panel].templateId), PanelOwner(),
+                                BareDialogProc, reinterpret_cast<LPARAM>(&setUp));
+}
+
+// A bare dialog of the panel's template and size, brought to the front and
+// painted as a panel is. With a list of many items against one, it shows
+// what a long list costs the platform alone (its scroll bar, above all,
+// which a list of one item lacks).
+double BareOpening(PanelId panel, int listId = 0, int items = 0)
 {
     const double start = bench::NowMicroseconds();
-    const HWND window = ::CreateDialogParamA(PanelInstance(), MAKEINTRESOURCEA(kPanels[panel].templateId), PanelOwner(),
-                                             BareDialogProc, 0);
+    const HWND window = CreateBareDialog(panel, listId, items);
     if (window != nullptr) {
         ::SetActiveWindow(PanelOwner());
         ::SetForegroundWindow(window);
     }
     return PaintedAndClosed(start, window);
+}
+
+// The long list's opening against the short one's grown as much as the
+// bare dialog's grows with the same lists: the growth that is the panel's
+// own.
+bool AddBeyondPlatformRow(const Row& panelRow, PanelId panel, int listId, std::vector<Row>* rows)
+{
+    Row bare{"", 0, 0, 0};
+    if (!Alternate(
+            kOpeningRounds, [&] { return BareOpening(panel, listId, kRecords); },
+            [&] { return BareOpening(panel, listId, 1); }, &bare)) {
+        std::printf("the bare %s dialog did not open\n", kPanelCaptions[panel]);
+        return false;
+    }
+    rows->push_back({"  the same, beyond the bare dialog's growth with the same list", panelRow.measured,
+                     panelRow.baseline * bare.measured / bare.baseline, panelRow.goal});
+    return true;
+}
+
+// The platform's own part of a use that selects another object while Owned
+// Items is open: the same list, in a bare dialog of the same template,
+// holding as many items, scrolled to and selecting another item, and
+// repainted. Negative when the dialog did not open.
+double ListScrollFloor()
+{
+    const HWND window = CreateBareDialog(kOwnedItemsPanel, IDC_OWNED_ITEMS_LIST, kRecords);
+    const HWND list = ::GetDlgItem(window, IDC_OWNED_ITEMS_LIST);
+    if (window == nullptr || list == nullptr) {
+        return -1;
+    }
+    ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::vector<double> times;
+    for (int i = 0; i < kUseRounds * kUsesPerRound; ++i) {
+        const int item = (i * 37) % kRecords;
+        const double start = bench::NowMicroseconds();
+        ::SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(item), 0);
+        ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(item), 0);
+        ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        times.push_back(bench::NowMicroseconds() - start);
+    }
+    ::DestroyWindow(window);
+    Pump();
+    return Median(times);
 }
 
 // Points the process at an installation and loads its catalogue.
@@ -146,7 +235,7 @@ double TimedUse(const test::ServerProcess& server, int32_t object)
 // use leaves its object listed. Rounds alternate the panel closed and open;
 // while open, a use either selects another object (the list scrolls to it)
 // or uses the selected one again.
-bool MeasureUses(const std::string& root, std::vector<Row>* rows)
+bool MeasureUses(const std::string& root, double scrollFloor, std::vector<Row>* rows)
 {
     std::vector<int32_t> counts(kRecords, 1000);
     RegKey key;
@@ -189,6 +278,8 @@ bool MeasureUses(const std::string& root, std::vector<Row>* rows)
     const double closedMedian = Median(closed);
     rows->push_back({"PetUseObj, Owned Items open (500 listed), selecting another vs closed", Median(moving),
                      closedMedian, 3.0});
+    rows->push_back({"  the same, vs closed plus the platform's scroll of the list", Median(moving),
+                     closedMedian + scrollFloor, 3.0});
     rows->push_back({"PetUseObj, Owned Items open (500 listed), the selected one vs closed", Median(again),
                      closedMedian, 3.0});
     return true;
@@ -231,11 +322,22 @@ bool MeasurePanels(const bench::BenchInstallation& large, const bench::BenchInst
     LoadPetState();  // a new owner: object 68 only
     PanelOpening(kShopPanel);  // warm-up: first loads of code and resources
     BareOpening(kShopPanel);
+    // The bare dialogs' lists hold as many items as the panels list here:
+    // the whole catalogue in the Shop, the one owned object in Owned Items.
+    struct BareList {
+        int id;
+        int items;
+    };
+    BareList bareLists[kPanelCount] = {};
+    bareLists[kShopPanel] = {IDC_SHOP_LIST, kRecords};
+    bareLists[kOwnedItemsPanel] = {IDC_OWNED_ITEMS_LIST, 1};
     for (int panel = 0; panel < kPanelCount; ++panel) {
         const auto id = static_cast<PanelId>(panel);
+        const BareList list = bareLists[id];
         Row row{std::string(kPanelCaptions[id]) + " opening to first paint vs bare dialog", 0, 0, 1.25};
         if (!Alternate(
-                kOpeningRounds, [id] { return PanelOpening(id); }, [id] { return BareOpening(id); }, &row)) {
+                kOpeningRounds, [id] { return PanelOpening(id); },
+                [id, list] { return BareOpening(id, list.id, list.items); }, &row)) {
             std::printf("%s did not open\n", kPanelCaptions[id]);
             return false;
         }
@@ -255,6 +357,9 @@ bool MeasurePanels(const bench::BenchInstallation& large, const bench::BenchInst
         return false;
     }
     rows->push_back(shop);
+    if (!AddBeyondPlatformRow(shop, kShopPanel, IDC_SHOP_LIST, rows)) {
+        return false;
+    }
 
     Row owned{"Owned Items opening, 500 owned vs 1", 0, 0, 1.3};
     const auto ownedOpening = [](bool all) {
@@ -269,7 +374,7 @@ bool MeasurePanels(const bench::BenchInstallation& large, const bench::BenchInst
         return false;
     }
     rows->push_back(owned);
-    return true;
+    return AddBeyondPlatformRow(owned, kOwnedItemsPanel, IDC_OWNED_ITEMS_LIST, rows);
 }
 
 }  // namespace
@@ -302,8 +407,13 @@ int main()
 
     std::vector<Row> rows;
     const bool measured = MeasurePanels(large, small, &rows);
+    const double scrollFloor = measured ? ListScrollFloor() : -1;
     ::DestroyWindow(owner);
-    if (!measured || !MeasureUses(large.Root(), &rows) || !MeasureStartups(large.Root(), &rows)) {
+    if (measured && scrollFloor < 0) {
+        std::printf("the bare Owned Items dialog did not open\n");
+    }
+    if (!measured || scrollFloor < 0 || !MeasureUses(large.Root(), scrollFloor, &rows) ||
+        !MeasureStartups(large.Root(), &rows)) {
         return bench::RefuseFigures("a measurement's set-up failed");
     }
     if (bench::ChecksFailed()) {

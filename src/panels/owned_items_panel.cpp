@@ -229,7 +229,17 @@ public:
         }
         SelectAsRefilled(index);
         ::LockWindowUpdate(nullptr);
-        ::InvalidateRect(list, nullptr, TRUE);
+        // The list repaints what an insertion, a scroll or a new selection
+        // changes; the object's own item shows its count, which changed in
+        // any case. With nothing selected the caret moves to the first item,
+        // which not every platform repaints: then the whole list.
+        RECT item{};
+        if (index < 0 || ::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                                        reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
+            ::InvalidateRect(list, nullptr, TRUE);
+        } else {
+            ::InvalidateRect(list, &item, TRUE);
+        }
         const int32_t selected = index >= 0 ? object : -1;
         if (selected != shown_) {
             Show(selected);
