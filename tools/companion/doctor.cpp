@@ -13,7 +13,7 @@
 #include "common/whole_file.h"
 #include "companion/server_link.h"
 #include "base/bitmap_file.h"
-#include "panels/shop_panel.h"
+#include "settings/installation_paths.h"
 #include "settings/settings_store.h"
 #include "state/pet_state.h"
 #include "transport/request_messages.h"

@@ -14,6 +14,7 @@
 #include "common/whole_file.h"
 #include "companion/install_list.h"
 #include "companion/server_link.h"
+#include "settings/installation_paths.h"
 #include "settings/settings_store.h"
 #include "transport/score_board_location.h"
 
@@ -35,7 +36,7 @@ constexpr size_t kLongestUserDetail = kUserDetailSize - 1;
 const char* const kLaidOutFolders[] = {"Data", "Images", "Photos", "Sounds"};
 
 // The server's own paths below LocalRoot besides the media's.
-const char* const kServerPaths[] = {kCatalogueFile, "Index.html", "Sounds\\187.wav"};
+const char* const kServerPaths[] = {kCatalogueFile, "Index.html", kRefusalSoundFile};
 
 // What an installation made before it kept a list: uninstall removes these
 // (when present) and never the pictures, photos or sounds, which it cannot
