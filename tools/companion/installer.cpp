@@ -11,6 +11,7 @@
 #include "backup/daily_backup.h"
 #include "base/handles.h"
 #include "catalogue/object_database.h"
+#include "common/registry_writes.h"
 #include "common/whole_file.h"
 #include "companion/install_list.h"
 #include "companion/server_link.h"
@@ -75,8 +76,6 @@ const struct {
 // The partner's web site, opened by the partner panel's OK button. A reserved
 // example domain: the demo must not send anyone to a real site.
 constexpr char kDemoPartnerSite[] = "http://www.luminary.example/";
-
-int Fail(const std::string& message) { return Complain(kExitFailure, message); }
 
 std::string Join(const std::string& folder, const std::string& name)
 {
@@ -239,54 +238,6 @@ uint32_t LastPhotoNumber(const std::string& root)
     return count == 0 ? 0 : count - 1;
 }
 
-int SetText(HKEY key, const char* name, const std::string& text, const std::string& where)
-{
-    const LONG result = ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                         static_cast<DWORD>(text.size() + 1));
-    if (result != ERROR_SUCCESS) {
-        return Fail("cannot write " + where + "\\" + name + ": " + DescribeError(static_cast<DWORD>(result)));
-    }
-    return kExitOk;
-}
-
-int SetNumber(HKEY key, const char* name, uint32_t number, const std::string& where)
-{
-    const LONG result =
-        ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
-    if (result != ERROR_SUCCESS) {
-        return Fail("cannot write " + where + "\\" + name + ": " + DescribeError(static_cast<DWORD>(result)));
-    }
-    return kExitOk;
-}
-
-int SetTextList(HKEY key, const char* name, const std::vector<std::string>& texts, const std::string& where)
-{
-    std::string packed;
-    for (const std::string& text : texts) {
-        packed += text;
-        packed += '\0';
-    }
-    packed += '\0';
-    const LONG result = ::RegSetValueExA(key, name, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(packed.data()),
-                                         static_cast<DWORD>(packed.size()));
-    if (result != ERROR_SUCCESS) {
-        return Fail("cannot write " + where + "\\" + name + ": " + DescribeError(static_cast<DWORD>(result)));
-    }
-    return kExitOk;
-}
-
-int CreateKey(HKEY parent, const std::string& path, const std::string& where, RegKey& key)
-{
-    const LONG result = ::RegCreateKeyExA(parent, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                          KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, nullptr,
-                                          key.Receive(), nullptr);
-    if (result != ERROR_SUCCESS) {
-        key.Release();
-        return Fail("cannot create " + where + ": " + DescribeError(static_cast<DWORD>(result)));
-    }
-    return kExitOk;
-}
-
 bool HasValue(HKEY key, const char* name)
 {
     return ::RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
@@ -307,7 +258,7 @@ int WriteUserDetails(HKEY root, const InstallOptions& options, const std::string
 {
     const std::string place = where + "\\" + kUserDetailsSubkey;
     RegKey details;
-    if (const int created = CreateKey(root, kUserDetailsSubkey, place, details); created != kExitOk) {
+    if (const int created = CreateRegistryKey(root, kUserDetailsSubkey, place, details); created != kExitOk) {
         return created;
     }
     for (const UserDetail& detail : kUserDetails) {
@@ -317,7 +268,7 @@ int WriteUserDetails(HKEY root, const InstallOptions& options, const std::string
             continue;
         }
         const std::string text = given.empty() ? detail.fallback : given;
-        if (const int set = SetText(details.Get(), detail.value, text, place); set != kExitOk) {
+        if (const int set = WriteRegistryText(details.Get(), place, detail.value, text); set != kExitOk) {
             return set;
         }
         std::cout << "wrote " << place << "\\" << detail.value << " = " << text << "\n";
@@ -329,14 +280,15 @@ int WriteScoreBoard(HKEY root, const std::string& where)
 {
     const std::string place = where + "\\" + kScoreBoardSubkey;
     RegKey board;
-    if (const int created = CreateKey(root, kScoreBoardSubkey, place, board); created != kExitOk) {
+    if (const int created = CreateRegistryKey(root, kScoreBoardSubkey, place, board); created != kExitOk) {
         return created;
     }
     const std::vector<std::string> words(std::begin(kDemoScoreBoard.words), std::end(kDemoScoreBoard.words));
-    if (const int set = SetTextList(board.Get(), kCodeWordsValue, words, place); set != kExitOk) {
+    if (const int set = WriteRegistryTextList(board.Get(), place, kCodeWordsValue, words); set != kExitOk) {
         return set;
     }
-    if (const int set = SetNumber(board.Get(), kCodeWordStepValue, kDemoScoreBoard.step, place); set != kExitOk) {
+    if (const int set = WriteRegistryNumber(board.Get(), place, kCodeWordStepValue, kDemoScoreBoard.step);
+        set != kExitOk) {
         return set;
     }
     std::cout << "wrote " << place << ": " << words.size() << " code words, step " << kDemoScoreBoard.step << "\n";
@@ -350,7 +302,7 @@ int WriteSettings(const std::string& keyPath, const std::string& root, uint32_t 
 {
     const std::string where = "HKCU\\" + keyPath;
     RegKey key;
-    if (const int created = CreateKey(HKEY_CURRENT_USER, keyPath, where, key); created != kExitOk) {
+    if (const int created = CreateRegistryKey(HKEY_CURRENT_USER, keyPath, where, key); created != kExitOk) {
         return created;
     }
     const std::string localRoot = root + "\\";
@@ -365,12 +317,12 @@ int WriteSettings(const std::string& keyPath, const std::string& root, uint32_t 
         {kPartnerSiteValue, kDemoPartnerSite},
     };
     for (const auto& value : texts) {
-        if (const int set = SetText(key.Get(), value.name, value.text, where); set != kExitOk) {
+        if (const int set = WriteRegistryText(key.Get(), where, value.name, value.text); set != kExitOk) {
             return set;
         }
         std::cout << "wrote " << where << "\\" << value.name << " = " << value.text << "\n";
     }
-    if (const int set = SetNumber(key.Get(), kMaxPhotoValue, lastPhoto, where); set != kExitOk) {
+    if (const int set = WriteRegistryNumber(key.Get(), where, kMaxPhotoValue, lastPhoto); set != kExitOk) {
         return set;
     }
     std::cout << "wrote " << where << "\\" << kMaxPhotoValue << " = " << lastPhoto << "\n";
@@ -637,8 +589,7 @@ int UninstallPet(const UninstallOptions& options)
         std::cout << "kept the registry key HKCU\\" << keyPath << "\n";
     } else {
         if (LocateServer() != nullptr) {
-            std::cerr << "companion: warning: a Care Depot server is running; it may write its state again when it "
-                         "closes\n";
+            Warn("a Care Depot server is running; it may write its state again when it closes");
         }
         outcome = DeleteSettings(keyPath);
     }

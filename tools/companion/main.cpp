@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "base/handles.h"
-#include "care_version.h"
 #include "catalogue/object_database.h"
+#include "common/command_line.h"
 #include "common/wide_text.h"
 #include "companion/backup_list.h"
 #include "companion/doctor.h"
@@ -679,15 +679,31 @@ const char kFooter[] =
     "running (or it could not be started); 3 the server did not answer in 10 s or\n"
     "went away; 4 watch --timeout ran out.";
 
+#ifdef CARE_COMPANION_UNDER_TEST
+// The tests' build reads and writes the registry root that
+// CARE_DEPOT_TEST_ROOT names, as the server's test build does, so that no
+// test touches a real pet. The shipped program has no such switch.
+bool RedirectForTests()
+{
+    char root[260];
+    const DWORD length = ::GetEnvironmentVariableA("CARE_DEPOT_TEST_ROOT", root, sizeof(root));
+    if (length == 0 || length >= sizeof(root)) {
+        return false;
+    }
+    care::RedirectSettingsRootForTests(root);
+    return true;
+}
+#endif
+
 int RunCompanion(int argc, char** argv)
 {
+#ifdef CARE_COMPANION_UNDER_TEST
+    if (!RedirectForTests()) {
+        return Complain(kExitFailure, "CARE_DEPOT_TEST_ROOT is not set");
+    }
+#endif
     CLI::App app{"Drives a running Care Depot server, and installs or removes an installation."};
-    app.name("companion");
-    app.footer(kFooter);
-    app.require_subcommand(1);
-    app.set_version_flag("--version", CARE_VERSION);
-    // CLI11 reads "/name" as an option on Windows; paths under Wine start so.
-    app.allow_windows_style_options(false);
+    care::SetUpCommandLine(app, "companion", kFooter);
     Arguments args;
     std::vector<CLI::App*> requestSubcommands;
     for (const RequestCommand& command : kRequestCommands) {
@@ -701,10 +717,8 @@ int RunCompanion(int argc, char** argv)
         command.define(*sub, args);
         toolSubcommands.push_back(sub);
     }
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? kExitOk : kExitFailure;
+    if (int refused = kExitOk; !care::ParseCommandLine(app, argc, argv, refused)) {
+        return refused;
     }
     care::RegisterRequestMessages();
     for (size_t n = 0; n < requestSubcommands.size(); ++n) {
@@ -722,36 +736,4 @@ int RunCompanion(int argc, char** argv)
 
 }  // namespace
 
-#ifdef CARE_COMPANION_UNDER_TEST
-// The tests' build reads and writes the registry root that
-// CARE_DEPOT_TEST_ROOT names, as the server's test build does, so that no
-// test touches a real pet. The shipped program has no such switch.
-bool RedirectForTests()
-{
-    char root[260];
-    const DWORD length = ::GetEnvironmentVariableA("CARE_DEPOT_TEST_ROOT", root, sizeof(root));
-    if (length == 0 || length >= sizeof(root)) {
-        return false;
-    }
-    care::RedirectSettingsRootForTests(root);
-    return true;
-}
-#endif
-
-int main(int argc, char** argv)
-{
-#ifdef CARE_COMPANION_UNDER_TEST
-    if (!RedirectForTests()) {
-        return Complain(kExitFailure, "CARE_DEPOT_TEST_ROOT is not set");
-    }
-#endif
-    try {
-        const int code = RunCompanion(argc, argv);
-        std::cout.flush();
-        return code;
-    } catch (const std::exception& error) {
-        return Complain(kExitFailure, error.what());
-    } catch (...) {
-        return Complain(kExitFailure, "unexpected failure");
-    }
-}
+int main(int argc, char** argv) { return care::RunTool("companion", argc, argv, RunCompanion); }
