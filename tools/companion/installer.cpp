@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <vector>
@@ -151,13 +150,9 @@ int CreateFolderChain(const std::string& path, std::vector<std::string>& made)
 
 int ReadCatalogue(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Fail("cannot open the catalogue " + path);
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return Fail("cannot read the catalogue " + path);
+    // A device or a folder named as the catalogue is refused, not waited on.
+    if (std::string error; !ReadWholeFile(path, bytes, error)) {
+        return Fail("the catalogue: " + error);
     }
     // The server refuses to start with a catalogue like that: say so now.
     if (CheckCatalogueImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr, nullptr) != 0) {
