@@ -1,10 +1,9 @@
-#include "panels/shop_panel.h"
-
+// The Shop: the objects for sale, their pictures and descriptions, the money,
+// and the Buy button, with a sound when a purchase is refused.
 #include <windows.h>
 #include <mmsystem.h>  // the sound flags only: the function is bound late
 
 #include <cstdint>
-#include <cstdio>
 #include <new>
 
 #include "catalogue/object_database.h"
@@ -12,7 +11,7 @@
 #include "panels/framework/panel_unit.h"
 #include "panels/panel_units.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_store.h"
+#include "settings/installation_paths.h"
 #include "state/pet_state.h"
 
 namespace care {
@@ -204,16 +203,6 @@ private:
 };
 
 }  // namespace
-
-bool FormatRefusalSoundPath(char* path, size_t size)
-{
-    const char* root = GetRoot();
-    if (root == nullptr) {
-        return false;
-    }
-    const int length = std::snprintf(path, size, "%s\\Sounds\\187.wav", root);
-    return length >= 0 && static_cast<size_t>(length) < size;
-}
 
 std::unique_ptr<PanelUnit> MakeShopPanel() { return MakeUnit<ShopPanel>(); }
 

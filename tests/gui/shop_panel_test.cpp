@@ -8,8 +8,8 @@
 #include "catalogue/object_database.h"
 #include "panel_harness.h"
 #include "panels/framework/panel_unit.h"
-#include "panels/shop_panel.h"
 #include "resources/resource_ids.h"
+#include "settings/installation_paths.h"
 #include "settings/settings_store.h"
 #include "state/pet_state.h"
 

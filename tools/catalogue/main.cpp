@@ -7,32 +7,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "care_version.h"
 #include "catalogue/catalogue_faults.h"
 #include "catalogue/catalogue_source.h"
+#include "common/command_line.h"
+#include "common/tool_messages.h"
 #include "common/whole_file.h"
 
 namespace {
 
 using care::CatalogueObject;
-
-int Fail(const std::string& message)
-{
-    std::cerr << "catalogue: " << message << "\n";
-    return 1;
-}
+using care::Fail;
+using care::kExitFailure;
+using care::kExitOk;
 
 int FailEach(const std::string& path, const std::vector<std::string>& messages)
 {
     for (const std::string& message : messages) {
-        std::cerr << "catalogue: " << path << ": " << message << "\n";
+        Fail(path + ": " + message);
     }
-    return 1;
+    return kExitFailure;
 }
 
 const uint8_t* Bytes(const std::string& file) { return reinterpret_cast<const uint8_t*>(file.data()); }
@@ -61,7 +58,7 @@ int BuildCatalogue(const std::string& source, const std::string& output)
         return Fail(error);
     }
     std::cout << "wrote " << output << ": " << objects.size() << " records, " << image.size() << " bytes\n";
-    return 0;
+    return kExitOk;
 }
 
 int DumpCatalogue(const std::string& file, const std::string& output)
@@ -73,11 +70,11 @@ int DumpCatalogue(const std::string& file, const std::string& output)
     }
     std::vector<std::string> errors;
     if (care::ListCatalogueFaults(Bytes(bytes), bytes.size(), errors) != 0) {
-        std::cerr << "catalogue: " << file << " is not a well-formed catalogue:\n";
+        std::string message = file + " is not a well-formed catalogue:";
         for (const std::string& fault : errors) {
-            std::cerr << "  " << fault << "\n";
+            message += "\n  " + fault;
         }
-        return 1;
+        return Fail(message);
     }
     std::vector<CatalogueObject> objects;
     std::string text;
@@ -86,7 +83,7 @@ int DumpCatalogue(const std::string& file, const std::string& output)
         return FailEach(file, errors);
     }
     if (!output.empty()) {
-        return care::ReplaceWholeFile(output, text.data(), text.size(), error) ? 0 : Fail(error);
+        return care::ReplaceWholeFile(output, text.data(), text.size(), error) ? kExitOk : Fail(error);
     }
     // Line ends exactly as in a written file, so a redirected dump compares
     // equal with its source.
@@ -95,7 +92,7 @@ int DumpCatalogue(const std::string& file, const std::string& output)
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
         return Fail("cannot write to standard output");
     }
-    return 0;
+    return kExitOk;
 }
 
 int CheckCatalogue(const std::string& file, const std::string&)
@@ -110,12 +107,12 @@ int CheckCatalogue(const std::string& file, const std::string&)
         for (const std::string& fault : faults) {
             std::cout << fault << "\n";
         }
-        return 1;
+        return kExitFailure;
     }
     uint32_t count = 0;
     std::memcpy(&count, bytes.data(), sizeof(count));
     std::cout << "ok: " << count << " records\n";
-    return 0;
+    return kExitOk;
 }
 
 struct Command {
@@ -147,12 +144,7 @@ const char kFooter[] =
 int RunCatalogueTool(int argc, char** argv)
 {
     CLI::App app{"Builds, dumps and checks the object catalogue file."};
-    app.name("catalogue");
-    app.footer(kFooter);
-    app.require_subcommand(1);
-    app.set_version_flag("--version", CARE_VERSION);
-    // CLI11 reads "/name" as an option on Windows; paths under Wine start so.
-    app.allow_windows_style_options(false);
+    care::SetUpCommandLine(app, "catalogue", kFooter);
     std::string input;
     std::string output;
     std::vector<CLI::App*> subcommands;
@@ -164,28 +156,17 @@ int RunCatalogueTool(int argc, char** argv)
         }
         subcommands.push_back(sub);
     }
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? 0 : 1;
+    if (int refused = kExitOk; !care::ParseCommandLine(app, argc, argv, refused)) {
+        return refused;
     }
     for (size_t n = 0; n < subcommands.size(); ++n) {
         if (subcommands[n]->parsed()) {
             return kCommands[n].run(input, output);
         }
     }
-    return 1;  // require_subcommand keeps this from happening
+    return kExitFailure;  // require_subcommand keeps this from happening
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    try {
-        return RunCatalogueTool(argc, argv);
-    } catch (const std::exception& error) {
-        return Fail(error.what());
-    } catch (...) {
-        return Fail("unexpected failure");
-    }
-}
+int main(int argc, char** argv) { return care::RunTool("catalogue", argc, argv, RunCatalogueTool); }

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/bitmap_file.h"
 #include "base/handles.h"
 #include "catalogue/catalogue_faults.h"
+#include "common/registry_writes.h"
 #include "common/whole_file.h"
 #include "companion/server_link.h"
-#include "base/bitmap_file.h"
-#include "panels/shop_panel.h"
+#include "settings/installation_paths.h"
 #include "settings/settings_store.h"
 #include "state/pet_state.h"
 #include "transport/request_messages.h"
@@ -30,8 +31,6 @@ struct Finding {
 };
 
 using Findings = std::vector<Finding>;
-
-std::string RootName() { return std::string("HKCU\\") + SettingsRootPath(); }
 
 const char kReinstall[] = "install Care Depot again (Setup.exe), which writes every setting";
 
@@ -66,7 +65,7 @@ void CheckValueType(HKEY key, const std::string& where, const char* name, DWORD 
 
 void CheckSettings(HKEY root, Findings& findings)
 {
-    const std::string where = RootName();
+    const std::string where = SettingsKeyName();
     for (const PathSetting& setting : kPathSettings) {
         CheckValueType(root, where, setting.name, REG_SZ, findings);
         const char* value = setting.read();
@@ -220,7 +219,7 @@ void CheckSoundAndScoreBoard(Findings& findings)
 
 void CheckStoredState(HKEY root, uint32_t objects, Findings& findings)
 {
-    const std::string where = RootName();
+    const std::string where = SettingsKeyName();
     RegKey stats = OpenStatsKey(KEY_QUERY_VALUE);
     for (int n = 0; stats && n < kPetStatCount; ++n) {
         DWORD size = 0;
@@ -299,7 +298,7 @@ int RunDoctor()
 {
     RegKey root = OpenRootKey(KEY_QUERY_VALUE);
     if (!root) {
-        std::cout << "no settings: " << RootName() << " does not exist (is Care Depot installed?)\n";
+        std::cout << "no settings: " << SettingsKeyName() << " does not exist (is Care Depot installed?)\n";
         return kDoctorNoSettings;
     }
     Findings findings;

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <vector>
@@ -11,9 +10,11 @@
 #include "backup/daily_backup.h"
 #include "base/handles.h"
 #include "catalogue/object_database.h"
+#include "common/registry_writes.h"
 #include "common/whole_file.h"
 #include "companion/install_list.h"
 #include "companion/server_link.h"
+#include "settings/installation_paths.h"
 #include "settings/settings_store.h"
 #include "transport/score_board_location.h"
 
@@ -35,7 +36,7 @@ constexpr size_t kLongestUserDetail = kUserDetailSize - 1;
 const char* const kLaidOutFolders[] = {"Data", "Images", "Photos", "Sounds"};
 
 // The server's own paths below LocalRoot besides the media's.
-const char* const kServerPaths[] = {kCatalogueFile, "Index.html", "Sounds\\187.wav"};
+const char* const kServerPaths[] = {kCatalogueFile, "Index.html", kRefusalSoundFile};
 
 // What an installation made before it kept a list: uninstall removes these
 // (when present) and never the pictures, photos or sounds, which it cannot
@@ -74,8 +75,6 @@ const struct {
 // The partner's web site, opened by the partner panel's OK button. A reserved
 // example domain: the demo must not send anyone to a real site.
 constexpr char kDemoPartnerSite[] = "http://www.luminary.example/";
-
-int Fail(const std::string& message) { return Complain(kExitFailure, message); }
 
 std::string Join(const std::string& folder, const std::string& name)
 {
@@ -151,13 +150,9 @@ int CreateFolderChain(const std::string& path, std::vector<std::string>& made)
 
 int ReadCatalogue(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Fail("cannot open the catalogue " + path);
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return Fail("cannot read the catalogue " + path);
+    // A device or a folder named as the catalogue is refused, not waited on.
+    if (std::string error; !ReadWholeFile(path, bytes, error)) {
+        return Fail("the catalogue: " + error);
     }
     // The server refuses to start with a catalogue like that: say so now.
     if (CheckCatalogueImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr, nullptr) != 0) {
@@ -238,54 +233,6 @@ uint32_t LastPhotoNumber(const std::string& root)
     return count == 0 ? 0 : count - 1;
 }
 
-int SetText(HKEY key, const char* name, const std::string& text, const std::string& where)
-{
-    const LONG result = ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                         static_cast<DWORD>(text.size() + 1));
-    if (result != ERROR_SUCCESS) {
-        return Fail("cannot write " + where + "\\" + name + ": " + DescribeError(static_cast<DWORD>(result)));
-    }
-    return kExitOk;
-}
-
-int SetNumber(HKEY key, const char* name, uint32_t number, const std::string& where)
-{
-    const LONG result =
-        ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
-    if (result != ERROR_SUCCESS) {
-        return Fail("cannot write " + where + "\\" + name + ": " + DescribeError(static_cast<DWORD>(result)));
-    }
-    return kExitOk;
-}
-
-int SetTextList(HKEY key, const char* name, const std::vector<std::string>& texts, const std::string& where)
-{
-    std::string packed;
-    for (const std::string& text : texts) {
-        packed += text;
-        packed += '\0';
-    }
-    packed += '\0';
-    const LONG result = ::RegSetValueExA(key, name, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(packed.data()),
-                                         static_cast<DWORD>(packed.size()));
-    if (result != ERROR_SUCCESS) {
-        return Fail("cannot write " + where + "\\" + name + ": " + DescribeError(static_cast<DWORD>(result)));
-    }
-    return kExitOk;
-}
-
-int CreateKey(HKEY parent, const std::string& path, const std::string& where, RegKey& key)
-{
-    const LONG result = ::RegCreateKeyExA(parent, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                          KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, nullptr,
-                                          key.Receive(), nullptr);
-    if (result != ERROR_SUCCESS) {
-        key.Release();
-        return Fail("cannot create " + where + ": " + DescribeError(static_cast<DWORD>(result)));
-    }
-    return kExitOk;
-}
-
 bool HasValue(HKEY key, const char* name)
 {
     return ::RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
@@ -306,7 +253,7 @@ int WriteUserDetails(HKEY root, const InstallOptions& options, const std::string
 {
     const std::string place = where + "\\" + kUserDetailsSubkey;
     RegKey details;
-    if (const int created = CreateKey(root, kUserDetailsSubkey, place, details); created != kExitOk) {
+    if (const int created = CreateRegistryKey(root, kUserDetailsSubkey, place, details); created != kExitOk) {
         return created;
     }
     for (const UserDetail& detail : kUserDetails) {
@@ -316,7 +263,7 @@ int WriteUserDetails(HKEY root, const InstallOptions& options, const std::string
             continue;
         }
         const std::string text = given.empty() ? detail.fallback : given;
-        if (const int set = SetText(details.Get(), detail.value, text, place); set != kExitOk) {
+        if (const int set = WriteRegistryText(details.Get(), place, detail.value, text); set != kExitOk) {
             return set;
         }
         std::cout << "wrote " << place << "\\" << detail.value << " = " << text << "\n";
@@ -328,14 +275,15 @@ int WriteScoreBoard(HKEY root, const std::string& where)
 {
     const std::string place = where + "\\" + kScoreBoardSubkey;
     RegKey board;
-    if (const int created = CreateKey(root, kScoreBoardSubkey, place, board); created != kExitOk) {
+    if (const int created = CreateRegistryKey(root, kScoreBoardSubkey, place, board); created != kExitOk) {
         return created;
     }
     const std::vector<std::string> words(std::begin(kDemoScoreBoard.words), std::end(kDemoScoreBoard.words));
-    if (const int set = SetTextList(board.Get(), kCodeWordsValue, words, place); set != kExitOk) {
+    if (const int set = WriteRegistryTextList(board.Get(), place, kCodeWordsValue, words); set != kExitOk) {
         return set;
     }
-    if (const int set = SetNumber(board.Get(), kCodeWordStepValue, kDemoScoreBoard.step, place); set != kExitOk) {
+    if (const int set = WriteRegistryNumber(board.Get(), place, kCodeWordStepValue, kDemoScoreBoard.step);
+        set != kExitOk) {
         return set;
     }
     std::cout << "wrote " << place << ": " << words.size() << " code words, step " << kDemoScoreBoard.step << "\n";
@@ -349,7 +297,7 @@ int WriteSettings(const std::string& keyPath, const std::string& root, uint32_t 
 {
     const std::string where = "HKCU\\" + keyPath;
     RegKey key;
-    if (const int created = CreateKey(HKEY_CURRENT_USER, keyPath, where, key); created != kExitOk) {
+    if (const int created = CreateRegistryKey(HKEY_CURRENT_USER, keyPath, where, key); created != kExitOk) {
         return created;
     }
     const std::string localRoot = root + "\\";
@@ -364,12 +312,12 @@ int WriteSettings(const std::string& keyPath, const std::string& root, uint32_t 
         {kPartnerSiteValue, kDemoPartnerSite},
     };
     for (const auto& value : texts) {
-        if (const int set = SetText(key.Get(), value.name, value.text, where); set != kExitOk) {
+        if (const int set = WriteRegistryText(key.Get(), where, value.name, value.text); set != kExitOk) {
             return set;
         }
         std::cout << "wrote " << where << "\\" << value.name << " = " << value.text << "\n";
     }
-    if (const int set = SetNumber(key.Get(), kMaxPhotoValue, lastPhoto, where); set != kExitOk) {
+    if (const int set = WriteRegistryNumber(key.Get(), where, kMaxPhotoValue, lastPhoto); set != kExitOk) {
         return set;
     }
     std::cout << "wrote " << where << "\\" << kMaxPhotoValue << " = " << lastPhoto << "\n";
@@ -636,8 +584,7 @@ int UninstallPet(const UninstallOptions& options)
         std::cout << "kept the registry key HKCU\\" << keyPath << "\n";
     } else {
         if (LocateServer() != nullptr) {
-            std::cerr << "companion: warning: a Care Depot server is running; it may write its state again when it "
-                         "closes\n";
+            Warn("a Care Depot server is running; it may write its state again when it closes");
         }
         outcome = DeleteSettings(keyPath);
     }

@@ -12,6 +12,7 @@
 #include "backup/pet_snapshot.h"
 #include "base/handles.h"
 #include "catalogue/object_database.h"
+#include "common/registry_writes.h"
 #include "common/whole_file.h"
 #include "common/wide_text.h"
 #include "companion/backup_parse.h"
@@ -23,18 +24,6 @@
 namespace care {
 
 namespace {
-
-int Fail(const std::string& message) { return Complain(kExitFailure, message); }
-
-void Warn(const std::string& message)
-{
-    std::cout.flush();
-    std::cerr << "companion: warning: " << message << std::endl;
-}
-
-std::string RootName() { return std::string("HKCU\\") + SettingsRootPath(); }
-
-std::wstring Wide(const char* ascii) { return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii)); }
 
 std::string Utf8(const std::string& ansi)
 {
@@ -115,35 +104,10 @@ void WarnAboutSnapshot(const PetBackup& backup, const SnapshotGaps& gaps)
 
 // ---- Import
 
-int SetValue(HKEY key, const std::string& where, const char* name, DWORD type, const void* data, size_t size)
-{
-    const LONG result =
-        ::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
-    if (result != ERROR_SUCCESS) {
-        return Fail("cannot write " + where + "\\" + name + ": " + DescribeError(static_cast<DWORD>(result)));
-    }
-    return kExitOk;
-}
-
-int SetDword(HKEY key, const std::string& where, const char* name, uint32_t value)
-{
-    return SetValue(key, where, name, REG_DWORD, &value, sizeof(value));
-}
-
-int SetWideText(HKEY key, const std::string& where, const char* name, const std::wstring& text)
-{
-    const LONG result = ::RegSetValueExW(key, Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                         static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-    if (result != ERROR_SUCCESS) {
-        return Fail("cannot write " + where + "\\" + name + ": " + DescribeError(static_cast<DWORD>(result)));
-    }
-    return kExitOk;
-}
-
 int OpenForWriting(HKEY root, const char* subkey, RegKey& key)
 {
     key = CreateRootSubkey(root, subkey);
-    return key ? kExitOk : Fail("cannot create " + RootName() + "\\" + subkey);
+    return key ? kExitOk : Fail("cannot create " + SettingsKeyName() + "\\" + subkey);
 }
 
 // What import writes, all checked before the first write.
@@ -193,14 +157,14 @@ int CheckUser(Restore& restore)
 int WriteRestore(HKEY root, const Restore& restore)
 {
     const PetBackup& backup = restore.backup;
-    const std::string where = RootName();
-    int outcome = SetDword(root, where, kMoneyValue, backup.money);
-    outcome |= SetValue(root, where, kOwnedItemsValue, REG_BINARY, restore.owned.data(),
+    const std::string where = SettingsKeyName();
+    int outcome = WriteRegistryNumber(root, where, kMoneyValue, backup.money);
+    outcome |= WriteRegistryValue(root, where, kOwnedItemsValue, REG_BINARY, restore.owned.data(),
                         restore.owned.size() * sizeof(int32_t));
     RegKey stats;
     if ((outcome |= OpenForWriting(root, kStatsSubkey, stats)) == kExitOk) {
         for (int n = 0; n < kBackupStatCount; ++n) {
-            outcome |= SetDword(stats.Get(), where + "\\" + kStatsSubkey, kStatValueNames[n],
+            outcome |= WriteRegistryNumber(stats.Get(), where + "\\" + kStatsSubkey, kStatValueNames[n],
                                 static_cast<uint32_t>(backup.stats[n]));
         }
     }
@@ -208,15 +172,15 @@ int WriteRestore(HKEY root, const Restore& restore)
         RegKey date;
         if ((outcome |= OpenForWriting(root, kStartDateSubkey, date)) == kExitOk) {
             const std::string place = where + "\\" + kStartDateSubkey;
-            outcome |= SetDword(date.Get(), place, kLowValue, static_cast<uint32_t>(backup.startDate));
-            outcome |= SetDword(date.Get(), place, kHighValue, static_cast<uint32_t>(backup.startDate >> 32));
+            outcome |= WriteRegistryNumber(date.Get(), place, kLowValue, static_cast<uint32_t>(backup.startDate));
+            outcome |= WriteRegistryNumber(date.Get(), place, kHighValue, static_cast<uint32_t>(backup.startDate >> 32));
         }
     }
     if (!restore.user.empty()) {
         RegKey details;
         if ((outcome |= OpenForWriting(root, kUserDetailsSubkey, details)) == kExitOk) {
             for (const auto& [name, text] : restore.user) {
-                outcome |= SetWideText(details.Get(), where + "\\" + kUserDetailsSubkey, name, text);
+                outcome |= WriteRegistryWideText(details.Get(), where + "\\" + kUserDetailsSubkey, name, text);
             }
         }
     }
@@ -225,9 +189,9 @@ int WriteRestore(HKEY root, const Restore& restore)
         if ((outcome |= OpenForWriting(root, kPositionsSubkey, positions)) == kExitOk) {
             const std::string place = where + "\\" + kPositionsSubkey;
             for (const BackupPosition& position : backup.panels) {
-                outcome |= SetDword(positions.Get(), place, ("x" + position.panel).c_str(),
+                outcome |= WriteRegistryNumber(positions.Get(), place, ("x" + position.panel).c_str(),
                                     static_cast<uint32_t>(position.x));
-                outcome |= SetDword(positions.Get(), place, ("y" + position.panel).c_str(),
+                outcome |= WriteRegistryNumber(positions.Get(), place, ("y" + position.panel).c_str(),
                                     static_cast<uint32_t>(position.y));
             }
         }
@@ -245,7 +209,7 @@ int ExportPet(const std::wstring& file)
     }
     RegKey root = OpenRootKey(KEY_QUERY_VALUE);
     if (!root) {
-        return Fail("no pet to export: " + RootName() + " does not exist (is Care Depot installed?)");
+        return Fail("no pet to export: " + SettingsKeyName() + " does not exist (is Care Depot installed?)");
     }
     // Without it the server would make a new pet at its next start.
     if (!OpenStatsKey(KEY_QUERY_VALUE)) {
@@ -298,7 +262,7 @@ int ImportPet(const std::wstring& file)
     }
     RegKey root = OpenRootKey(KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY);
     if (!root) {
-        return Fail(RootName() + " does not exist: install Care Depot first; nothing was imported");
+        return Fail(SettingsKeyName() + " does not exist: install Care Depot first; nothing was imported");
     }
     if (const int checked = CheckUser(restore); checked != kExitOk) {
         return checked;

@@ -130,13 +130,6 @@ int RegisterWatchClass()
 
 }  // namespace
 
-int Complain(int exitCode, const std::string& message)
-{
-    std::cout.flush();
-    std::cerr << "companion: " << message << std::endl;
-    return exitCode;
-}
-
 std::string FormatWindow(HWND window)
 {
     char text[32];

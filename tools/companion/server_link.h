@@ -12,22 +12,18 @@
 #include <vector>
 
 #include "common/system_error.h"
+#include "common/tool_messages.h"
 #include "transport/request_messages.h"
 
 namespace care {
 
-// The companion's exit codes.
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;       // bad input, file or registry trouble
+// The companion's exit codes beyond kExitOk and kExitFailure.
 constexpr int kExitNoServer = 2;      // no server window (or it could not be started)
 constexpr int kExitNoAnswer = 3;      // a request timed out or the server went away
 constexpr int kExitWatchTimeout = 4;  // watch --timeout ran out
 
 // A server that does not answer a request within this time counts as hung.
 constexpr UINT kRequestTimeoutMs = 10000;
-
-// Prints "companion: message" on stderr and returns exitCode.
-int Complain(int exitCode, const std::string& message);
 
 // The server's window, or nullptr when none is running.
 HWND LocateServer();

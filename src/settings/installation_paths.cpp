@@ -1,0 +1,19 @@
+#include "settings/installation_paths.h"
+
+#include <cstdio>
+
+#include "settings/settings_store.h"
+
+namespace care {
+
+bool FormatRefusalSoundPath(char* path, size_t size)
+{
+    const char* root = GetRoot();
+    if (root == nullptr) {
+        return false;
+    }
+    const int length = std::snprintf(path, size, "%s\\%s", root, kRefusalSoundFile);
+    return length >= 0 && static_cast<size_t>(length) < size;
+}
+
+}  // namespace care

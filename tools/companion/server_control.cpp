@@ -1,0 +1,150 @@
+#include "companion/server_control.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+
+#include "base/handles.h"
+#include "companion/server_link.h"
+#include "companion/start_failure.h"
+#include "settings/settings_store.h"
+#include "transport/server_mutex.h"
+
+namespace care {
+
+namespace {
+
+constexpr DWORD kStartTimeoutMs = 15000;
+constexpr DWORD kQuitTimeoutMs = 10000;
+constexpr DWORD kPollMs = 50;
+
+std::string ProgramFolder()
+{
+    char path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof(path));
+    const std::string program(path, length < sizeof(path) ? length : 0);
+    const size_t end = program.find_last_of("\\/");
+    return end == std::string::npos ? std::string() : program.substr(0, end + 1);
+}
+
+std::string DescribeExitCode(DWORD code)
+{
+    char text[48];
+    std::snprintf(text, sizeof(text), "%lu (0x%lx)", static_cast<unsigned long>(code),
+                  static_cast<unsigned long>(code));
+    return text;
+}
+
+DWORD WindowProcess(HWND window)
+{
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    return process;
+}
+
+}  // namespace
+
+int ReportServerStatus()
+{
+    const HWND server = LocateServer();
+    if (server == nullptr) {
+        std::cout << "server: not running\n";
+        return kExitNoServer;
+    }
+    std::cout << "server: running\n"
+              << "window: " << FormatWindow(server) << "\n"
+              << "process: " << WindowProcess(server) << "\n";
+    LRESULT days = 0;
+    if (const int sent = SendRequest(server, kPetGetDays, 0, &days); sent != kExitOk) {
+        return sent;
+    }
+    std::cout << "days: " << static_cast<int32_t>(days) << "\n";
+    return kExitOk;
+}
+
+int QuitServer()
+{
+    HWND server = nullptr;
+    if (const int found = FindServer(&server); found != kExitOk) {
+        return found;
+    }
+    // Held before the close, so the process cannot end and its id be reused
+    // before we wait on it.
+    KernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, WindowProcess(server)));
+    DWORD_PTR ignored = 0;
+    if (::SendMessageTimeoutA(server, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kRequestTimeoutMs, &ignored) == 0 &&
+        ::IsWindow(server)) {
+        return Complain(kExitNoAnswer, "the server did not answer WM_CLOSE: " + DescribeError(::GetLastError()));
+    }
+    if (process) {
+        if (::WaitForSingleObject(process.Get(), kQuitTimeoutMs) != WAIT_OBJECT_0) {
+            return Complain(kExitNoAnswer, "the server's process did not end within 10 s");
+        }
+    } else {
+        const ULONGLONG deadline = ::GetTickCount64() + kQuitTimeoutMs;
+        while (::IsWindow(server)) {
+            if (::GetTickCount64() >= deadline) {
+                return Complain(kExitNoAnswer, "the server's window did not go away within 10 s");
+            }
+            ::Sleep(kPollMs);
+        }
+    }
+    std::cout << "server closed\n";
+    return kExitOk;
+}
+
+int StartServer(const std::string& exe)
+{
+    if (const HWND running = LocateServer(); running != nullptr) {
+        return Complain(kExitFailure, "a Care Depot server is already running (window " +
+                                          FormatWindow(running) + ", process " +
+                                          std::to_string(WindowProcess(running)) + ")");
+    }
+    // Held with no server window: an import is writing the pet, or a server
+    // is starting; a server started now would only exit with code 8.
+    if (ServerMutexHeld(SettingsRootPath())) {
+        return Complain(kExitFailure, "cannot start the server: an import is running (or another server is "
+                                      "starting) and holds its lock; try again when it has finished");
+    }
+    const std::string program = exe.empty() ? ProgramFolder() + kServerProgram : exe;
+    std::string commandLine = "\"" + program + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &started)) {
+        return Complain(kExitNoServer, "cannot start " + program + ": " + DescribeError(::GetLastError()));
+    }
+    KernelHandle process(started.hProcess);
+    KernelHandle thread(started.hThread);
+    const ULONGLONG deadline = ::GetTickCount64() + kStartTimeoutMs;
+    for (;;) {
+        const HWND window = LocateServer();
+        // The window can be seen while the server is still creating it (and
+        // may yet refuse): it is there once it answers a message.
+        DWORD_PTR ignored = 0;
+        if (window != nullptr && WindowProcess(window) == started.dwProcessId &&
+            ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kStartTimeoutMs, &ignored) != 0 &&
+            ::IsWindow(window)) {
+            std::cout << "server started: process " << started.dwProcessId << ", window "
+                      << FormatWindow(window) << "\n";
+            return kExitOk;
+        }
+        if (::WaitForSingleObject(process.Get(), kPollMs) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            ::GetExitCodeProcess(process.Get(), &code);
+            return Complain(kExitNoServer, "the server did not start: " + DescribeStartFailure(code) +
+                                               " (exit code " + DescribeExitCode(code) + ")");
+        }
+        if (::GetTickCount64() >= deadline) {
+            return Complain(kExitNoServer, "the server's window did not appear within 15 s (process " +
+                                               std::to_string(started.dwProcessId) + " left running)");
+        }
+    }
+}
+
+}  // namespace care
