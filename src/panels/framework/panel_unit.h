@@ -48,13 +48,13 @@ public:
     // WM_COMPAREITEM's answer; 0 for lists the panel does not sort.
     virtual int CompareItem(const COMPAREITEMSTRUCT&) { return 0; }
 
+protected:
     // The panel's controls by id.
     void EnableItem(int id, bool enabled) const;
     void SetItemText(int id, const char* text) const;
     // Unsigned decimal: all 32 bits set show as 4294967295.
     void SetItemNumber(int id, uint32_t value) const;
 
-protected:
     // Every synchronous call from a panel into another program goes through
     // here. While it waits, other programs' messages run, and one of them
     // may close this panel or the whole server, which deletes this unit.
