@@ -1,5 +1,7 @@
 // The Info Book: two full-panel page pictures and two picture buttons that
-// turn from one to the other.
+// turn from one to the other. The pages take turns as the background, so the
+// book paints its own, and its size and palette come from the first page
+// before it is placed.
 #include <windows.h>
 
 #include <new>
@@ -82,20 +84,11 @@ public:
         return true;
     }
 
-    void ReleasePictures() override
-    {
-        for (BitmapHandle& page : pages_) {
-            page.Reset();
-        }
-        nextFaces_.Release();
-        previousFaces_.Release();
-    }
-
 private:
     void EnableButtons()
     {
-        ::EnableWindow(::GetDlgItem(Window(), IDC_INFO_PREVIOUS), page_ != 0 ? TRUE : FALSE);
-        ::EnableWindow(::GetDlgItem(Window(), IDC_INFO_NEXT), page_ != kPageCount - 1 ? TRUE : FALSE);
+        EnableItem(IDC_INFO_PREVIOUS, page_ != 0);
+        EnableItem(IDC_INFO_NEXT, page_ != kPageCount - 1);
     }
 
     BitmapHandle pages_[kPageCount];

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "catalogue/object_database.h"
+#include "panels/framework/object_list.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/framework/system_font.h"
 #include "panels/panel_units.h"
@@ -29,12 +30,6 @@ const char* DisplayName(int32_t object)
 {
     const ObjectRecord* record = FindObject(object);
     return record != nullptr ? record->displayName : "";
-}
-
-const char* Description(int32_t object)
-{
-    const ObjectRecord* record = FindObject(object);
-    return record != nullptr ? record->description : "";
 }
 
 int32_t OwnedCount(int32_t object)
@@ -107,26 +102,25 @@ class OwnedItemsPanel final : public PanelUnit {
 public:
     INT_PTR Initialise() override
     {
-        list_ = ::GetDlgItem(Window(), IDC_OWNED_ITEMS_LIST);
+        objects_.Attach(Window(), IDC_OWNED_ITEMS_LIST, IDC_OWNED_ITEMS_DESCRIPTION);
         SizeAndPlace(kControls);
         FillList();
         if (listedCount_ > 0) {
-            ::SendMessageA(List(), LB_SETCURSEL, 0, 0);
-            Show(listed_[0]);
+            ::SendMessageA(objects_.Handle(), LB_SETCURSEL, 0, 0);
+            objects_.Show(listed_[0]);
         }
         // The pet program hears the selection before the background and the
-        // palette are made; what runs while it is told may close the panel.
+        // palette are made (the framework's, when this returns); what runs
+        // while it is told may close the panel.
         if (!NotifyPetProgram(listedCount_ > 0 ? listed_[0] : -1)) {
             return FALSE;  // gone: nothing to give the focus to
         }
-        background_ = LoadResourcePicture(IDB_OWNED_ITEMS_BACKGROUND);
-        AdoptPalette(background_.Get());
         return TRUE;  // the list, the first tab stop, takes the focus
     }
 
     bool EraseBackground(HDC dc) override
     {
-        PaintBackground(dc, background_.Get(), &picture_);
+        PaintBackground(dc, objects_.Picture());
         return true;
     }
 
@@ -135,15 +129,13 @@ public:
         if (id != IDC_OWNED_ITEMS_LIST || code != LBN_SELCHANGE) {
             return false;
         }
-        const LRESULT index = ::SendMessageA(List(), LB_GETCURSEL, 0, 0);
+        const LRESULT index = ::SendMessageA(objects_.Handle(), LB_GETCURSEL, 0, 0);
         if (index < 0 || index >= listedCount_) {
             return true;
         }
         const int32_t object = listed_[index];
-        picture_.Load(object);
+        objects_.Show(object);
         ::InvalidateRect(Window(), nullptr, TRUE);
-        ::SetDlgItemTextA(Window(), IDC_OWNED_ITEMS_DESCRIPTION, Description(object));
-        shown_ = object;
         NotifyPetProgram(object);  // the last step: nothing of the unit follows
         return true;
     }
@@ -201,12 +193,6 @@ public:
         return true;
     }
 
-    void ReleasePictures() override
-    {
-        picture_.Free();
-        background_.Reset();
-    }
-
     // After the object's count changed: the list ends exactly as a refill
     // from scratch leaves it (the same items in the same order; the object
     // selected if listed, nothing otherwise; the caret on it, or on the
@@ -218,7 +204,7 @@ public:
         // The list's redraw stays on: turning it back on repaints its scroll
         // bar at once, which costs more than all the rest, while each step
         // here updates the scroll bar only when it changes it.
-        const HWND list = List();
+        const HWND list = objects_.Handle();
         ::LockWindowUpdate(list);
         int index = ListedIndex(object);
         if (Listable(object) && index < 0) {
@@ -227,7 +213,7 @@ public:
             RemoveItem(index);
             index = -1;
         }
-        SelectAsRefilled(index);
+        objects_.SelectAsRefilled(index);
         ::LockWindowUpdate(nullptr);
         // The list repaints what an insertion, a scroll or a new selection
         // changes; the object's own item shows its count, which changed in
@@ -241,30 +227,14 @@ public:
             ::InvalidateRect(list, &item, TRUE);
         }
         const int32_t selected = index >= 0 ? object : -1;
-        if (selected != shown_) {
-            Show(selected);
+        if (selected != objects_.Shown()) {
+            objects_.Show(selected);
             const RECT square = ObjectPicture::Square();
             ::InvalidateRect(Window(), &square, TRUE);
         }
     }
 
 private:
-    // Looked up once: every lookup of a child by its id is a round trip to
-    // the window manager on some platforms, and a fill makes one per item.
-    HWND List() const { return list_; }
-
-    // The picture and description of the object, or none for -1.
-    void Show(int32_t object)
-    {
-        if (object >= 0) {
-            picture_.Load(object);
-        } else {
-            picture_.Free();
-        }
-        ::SetDlgItemTextA(Window(), IDC_OWNED_ITEMS_DESCRIPTION, object >= 0 ? Description(object) : "");
-        shown_ = object;
-    }
-
     int ListedIndex(int32_t object) const
     {
         const int32_t* found = std::find(listed_, listed_ + listedCount_, object);
@@ -286,16 +256,13 @@ private:
             }
         }
         SortForList(listed_, listedCount_);
-        ::SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
-        ::SendMessageA(List(), LB_INITSTORAGE, static_cast<WPARAM>(listedCount_), 0);
-        for (int i = 0; i < listedCount_; ++i) {
-            if (::SendMessageA(List(), LB_INSERTSTRING, static_cast<WPARAM>(-1), listed_[i]) < 0) {
+        objects_.Fill(listedCount_, [this](int i) {
+            if (objects_.Insert(-1, listed_[i]) < 0) {
                 listedCount_ = i;  // the list is full: it holds what it took
-                break;
+                return false;
             }
-        }
-        ::SendMessageA(List(), WM_SETREDRAW, TRUE, 0);
-        ::InvalidateRect(List(), nullptr, TRUE);
+            return true;
+        });
     }
 
     // At its place in the order; its index, or -1 when the list took nothing.
@@ -303,8 +270,7 @@ private:
     {
         const int32_t* place = std::upper_bound(listed_, listed_ + listedCount_, object, ListsBefore);
         const int index = static_cast<int>(place - listed_);
-        if (listedCount_ == kOwnedSlots ||
-            ::SendMessageA(List(), LB_INSERTSTRING, static_cast<WPARAM>(index), object) != index) {
+        if (listedCount_ == kOwnedSlots || objects_.Insert(index, object) != index) {
             return -1;
         }
         std::copy_backward(listed_ + index, listed_ + listedCount_, listed_ + listedCount_ + 1);
@@ -315,47 +281,14 @@ private:
 
     void RemoveItem(int index)
     {
-        ::SendMessageA(List(), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+        objects_.Remove(index);
         std::copy(listed_ + index + 1, listed_ + listedCount_, listed_ + index);
         --listedCount_;
     }
 
-    // A refill starts with the caret on the first item and the list at its
-    // top, then selects the item (or nothing), which scrolls it into view.
-    // The top goes first, so that the list scrolls once at most; should the
-    // list show less than counted here, the selection still scrolls its item
-    // into view as it would after a refill.
-    void SelectAsRefilled(int index)
-    {
-        const HWND list = List();
-        const int top = index < 0 ? 0 : TopIndexShowing(index);
-        if (::SendMessageA(list, LB_GETTOPINDEX, 0, 0) != top) {
-            ::SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
-        }
-        ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        if (index < 0) {
-            ::SendMessageA(list, LB_SETCARETINDEX, 0, FALSE);
-        }
-    }
-
-    // The top item after selecting index in a list that shows its first
-    // item: unchanged while the item shows whole, otherwise the one that
-    // makes the item the last whole row.
-    int TopIndexShowing(int index) const
-    {
-        RECT client{};
-        ::GetClientRect(List(), &client);
-        const auto itemHeight = static_cast<int>(::SendMessageA(List(), LB_GETITEMHEIGHT, 0, 0));
-        const int rows = itemHeight > 0 ? std::max<int>((client.bottom - client.top) / itemHeight, 1) : 1;
-        return index < rows ? 0 : index - rows + 1;
-    }
-
-    HWND list_ = nullptr;  // a child of the panel: gone with it
-    BitmapHandle background_;
-    ObjectPicture picture_;
+    ObjectList objects_;
     int32_t listed_[kOwnedSlots] = {};  // the list's objects, in its order
     int listedCount_ = 0;
-    int32_t shown_ = -1;  // the object whose picture and description show
 };
 
 }  // namespace

@@ -56,18 +56,14 @@ public:
     // Drawn over the dialog's own background, unscaled, centred in the frame.
     bool Paint() override
     {
-        PAINTSTRUCT paint;
-        ::BeginPaint(Window(), &paint);
-        ::EndPaint(Window(), &paint);
-
-        const SIZE size = PictureSize(photo_.Get());
-        const POINT at = PhotoOrigin(FrameRect(), size);
-        WindowDc dc(Window());
-        if (!dc) {
+        PaintScope paint(Window());
+        if (paint.Dc() == nullptr) {
             return true;
         }
-        SelectedPalette windowPalette(dc.Get(), Palette());
-        DrawPicture(dc.Get(), photo_.Get(), Palette(), at.x, at.y, size.cx, size.cy);
+        const SIZE size = PictureSize(photo_.Get());
+        const POINT at = PhotoOrigin(FrameRect(), size);
+        SelectedPalette windowPalette(paint.Dc(), Palette());
+        DrawPicture(paint.Dc(), photo_.Get(), Palette(), at.x, at.y, size.cx, size.cy);
         return true;
     }
 
@@ -82,8 +78,6 @@ public:
         EnableButtons();
         return true;
     }
-
-    void ReleasePictures() override { photo_.Reset(); }
 
 private:
     HWND Frame() const { return ::GetDlgItem(Window(), IDC_PHOTO_FRAME); }
@@ -116,8 +110,8 @@ private:
     // Tests of inequality: with a negative last number ">>" never disables.
     void EnableButtons()
     {
-        ::EnableWindow(::GetDlgItem(Window(), IDC_PHOTO_PREVIOUS), number_ != 0 ? TRUE : FALSE);
-        ::EnableWindow(::GetDlgItem(Window(), IDC_PHOTO_NEXT), number_ != last_ ? TRUE : FALSE);
+        EnableItem(IDC_PHOTO_PREVIOUS, number_ != 0);
+        EnableItem(IDC_PHOTO_NEXT, number_ != last_);
     }
 
     SIZE initialFrame_{};

@@ -8,6 +8,7 @@
 
 #include "catalogue/object_database.h"
 #include "panels/framework/late_bound.h"
+#include "panels/framework/object_list.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/panel_units.h"
 #include "resources/resource_ids.h"
@@ -48,22 +49,25 @@ class ShopPanel final : public PanelUnit {
 public:
     INT_PTR Initialise() override
     {
-        list_ = ::GetDlgItem(Window(), IDC_SHOP_LIST);
+        objects_.Attach(Window(), IDC_SHOP_LIST, IDC_SHOP_DESCRIPTION);
         SizeAndPlace(kControls);
-        FillList();
-        ::SendMessageA(List(), LB_SETCURSEL, 0, 0);
-        ShowObject(SelectedObject());
+        // In database order, each item carrying its object number.
+        objects_.Fill(static_cast<int>(ObjectCount()), [this](int i) {
+            objects_.AddNamed(FindObject(i)->displayName, i);
+            return true;
+        });
+        ::SendMessageA(objects_.Handle(), LB_SETCURSEL, 0, 0);
+        ShowObject(objects_.SelectedObject());
         SetMoneyField();
         EnableBuy();
-        background_ = LoadResourcePicture(IDB_SHOP_BACKGROUND);
+        LoadBackground();
         buyFaces_.Load(kBuyFaceIds, {kBuyWidth, kBuyHeight});
-        AdoptPalette(background_.Get());
         return TRUE;
     }
 
     bool EraseBackground(HDC dc) override
     {
-        PaintBackground(dc, background_.Get(), &picture_);
+        PaintBackground(dc, objects_.Picture());
         return true;
     }
 
@@ -86,10 +90,8 @@ public:
             return false;
         }
         if (code == LBN_SELCHANGE) {
-            const int32_t object = SelectedObject();
-            picture_.Load(object);
+            ShowObject(objects_.SelectedObject());
             ::InvalidateRect(Window(), nullptr, TRUE);
-            SetObjectFields(object);
             EnableBuy();
             return true;
         }
@@ -102,78 +104,32 @@ public:
         return false;
     }
 
-    void ReleasePictures() override
-    {
-        picture_.Free();
-        buyFaces_.Release();
-        background_.Reset();
-    }
-
 private:
-    // Looked up once: every lookup of a child by its id is a round trip to
-    // the window manager on some platforms, and a fill makes one per item.
-    HWND List() const { return list_; }
-
-    // In database order, each item carrying its object number. The list
-    // redraws once at the end, not at every insertion.
-    void FillList()
-    {
-        ::SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
-        const uint32_t count = ObjectCount();
-        ::SendMessageA(List(), LB_INITSTORAGE, count, 0);  // room for all at once
-        for (uint32_t i = 0; i < count; ++i) {
-            const char* name = FindObject(static_cast<int32_t>(i))->displayName;
-            const LRESULT index = ::SendMessageA(List(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-            if (index >= 0) {
-                ::SendMessageA(List(), LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(i));
-            }
-        }
-        ::SendMessageA(List(), WM_SETREDRAW, TRUE, 0);
-        ::InvalidateRect(List(), nullptr, TRUE);
-    }
-
-    // Always from the item's data, never from its position; -1 when nothing
-    // is selected (an empty catalogue).
-    int32_t SelectedObject() const
-    {
-        const LRESULT index = ::SendMessageA(List(), LB_GETCURSEL, 0, 0);
-        if (index == LB_ERR) {
-            return -1;
-        }
-        return static_cast<int32_t>(::SendMessageA(List(), LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
-    }
-
+    // Picture, description and price; all empty for no object (an empty
+    // catalogue).
     void ShowObject(int32_t object)
     {
-        picture_.Load(object);
-        SetObjectFields(object);
-    }
-
-    void SetObjectFields(int32_t object)
-    {
+        objects_.Show(object);
         const ObjectRecord* record = FindObject(object);
-        if (record == nullptr) {
-            ::SetDlgItemTextA(Window(), IDC_SHOP_PRICE, "");
-            ::SetDlgItemTextA(Window(), IDC_SHOP_DESCRIPTION, "");
-            return;
+        if (record != nullptr) {
+            SetItemNumber(IDC_SHOP_PRICE, record->price);
+        } else {
+            SetItemText(IDC_SHOP_PRICE, "");
         }
-        ::SetDlgItemInt(Window(), IDC_SHOP_PRICE, record->price, FALSE);
-        ::SetDlgItemTextA(Window(), IDC_SHOP_DESCRIPTION, record->description);
     }
 
-    void SetMoneyField() { ::SetDlgItemInt(Window(), IDC_SHOP_MONEY, CurrentPetState().money, FALSE); }
+    void SetMoneyField() const { SetItemNumber(IDC_SHOP_MONEY, CurrentPetState().money); }
 
     // Enabled exactly when the money covers the selected object's price.
-    void EnableBuy()
+    void EnableBuy() const
     {
-        const ObjectRecord* record = FindObject(SelectedObject());
-        const bool affordable = record != nullptr && CurrentPetState().money >= record->price;
-        ::EnableWindow(::GetDlgItem(Window(), IDC_SHOP_BUY), affordable ? TRUE : FALSE);
+        const ObjectRecord* record = FindObject(objects_.SelectedObject());
+        EnableItem(IDC_SHOP_BUY, record != nullptr && CurrentPetState().money >= record->price);
     }
 
     void Buy()
     {
-        const int32_t object = SelectedObject();
+        const int32_t object = objects_.SelectedObject();
         const ObjectRecord* record = FindObject(object);
         if (record == nullptr) {
             EnableBuy();
@@ -196,10 +152,8 @@ private:
         EnableBuy();
     }
 
-    HWND list_ = nullptr;  // a child of the panel: gone with it
-    BitmapHandle background_;
+    ObjectList objects_;
     PictureSet buyFaces_;
-    ObjectPicture picture_;
 };
 
 }  // namespace

@@ -43,48 +43,36 @@ constexpr int kMoodIds[kMoodCount] = {IDB_MOOD_0, IDB_MOOD_1, IDB_MOOD_2, IDB_MO
 constexpr int kBarIds[kShownStats] = {IDB_BAR_HEALTH, IDB_BAR_HAPPINESS, IDB_BAR_SEXINESS, IDB_BAR_AMBIENT,
                                       IDB_BAR_HUNGER};
 
-void SetUnsignedField(HWND window, int id, uint32_t value) { ::SetDlgItemInt(window, id, value, FALSE); }
-
 class StatsPanel final : public PanelUnit {
 public:
     INT_PTR Initialise() override
     {
         SizeAndPlace(kControls);
-        RefreshStatsMoney();
-        SetUnsignedField(Window(), IDC_STATS_DAYS, static_cast<uint32_t>(DayCount()));
-        background_ = LoadResourcePicture(IDB_STATS_BACKGROUND);
+        ShowMoney();
+        SetItemNumber(IDC_STATS_DAYS, static_cast<uint32_t>(DayCount()));
+        LoadBackground();
         scoreFaces_.Load(kScoreFaceIds, {kScoreFaceWidth, kScoreFaceHeight});
         moods_.Load(kMoodIds, {kMoodSide, kMoodSide});
         bars_.Load(kBarIds, {kBarWidth, kBarMaxHeight});
-        AdoptPalette(background_.Get());
         return TRUE;
-    }
-
-    bool EraseBackground(HDC dc) override
-    {
-        PaintBackground(dc, background_.Get());
-        return true;
     }
 
     // The face and the bars change with every statistic, so they are drawn
     // over the erased background on each paint.
     bool Paint() override
     {
-        PAINTSTRUCT paint;
-        ::BeginPaint(Window(), &paint);
-        ::EndPaint(Window(), &paint);
-
-        WindowDc dc(Window());
-        MemoryDc memory(::CreateCompatibleDC(dc.Get()));
-        if (!dc || !memory) {
+        PaintScope paint(Window());
+        const HDC dc = paint.Dc();
+        MemoryDc memory(dc != nullptr ? ::CreateCompatibleDC(dc) : nullptr);
+        if (!memory) {
             return true;
         }
-        SelectedPalette windowPalette(dc.Get(), Palette());
+        SelectedPalette windowPalette(dc, Palette());
         SelectedPalette memoryPalette(memory.Get(), Palette());
         const int32_t* stats = CurrentPetState().stats;
         {
             SelectedObject face(memory.Get(), moods_[MoodFaceIndex(stats)]);
-            ::BitBlt(dc.Get(), kMoodPlace.x, kMoodPlace.y, kMoodSide, kMoodSide, memory.Get(), 0, 0, SRCCOPY);
+            ::BitBlt(dc, kMoodPlace.x, kMoodPlace.y, kMoodSide, kMoodSide, memory.Get(), 0, 0, SRCCOPY);
         }
         for (int i = 0; i < kShownStats; ++i) {
             const int height = BarHeight(stats[i]);
@@ -92,8 +80,8 @@ public:
                 continue;
             }
             SelectedObject bar(memory.Get(), bars_[i]);
-            ::StretchBlt(dc.Get(), kFirstBarX + kBarStep * i, kBarBaseline - height, kBarWidth, height,
-                         memory.Get(), 0, 0, kBarWidth, height, SRCCOPY);
+            ::StretchBlt(dc, kFirstBarX + kBarStep * i, kBarBaseline - height, kBarWidth, height, memory.Get(), 0,
+                         0, kBarWidth, height, SRCCOPY);
         }
         return true;
     }
@@ -117,16 +105,9 @@ public:
         return true;
     }
 
-    void ReleasePictures() override
-    {
-        bars_.Release();
-        scoreFaces_.Release();
-        moods_.Release();
-        background_.Reset();
-    }
+    void ShowMoney() const { SetItemNumber(IDC_STATS_MONEY, CurrentPetState().money); }
 
 private:
-    BitmapHandle background_;
     PictureSet scoreFaces_;
     PictureSet moods_;
     PictureSet bars_;
@@ -155,8 +136,8 @@ void RepaintStats()
 
 void RefreshStatsMoney()
 {
-    if (HWND window = PanelWindow(kStatsPanel)) {
-        SetUnsignedField(window, IDC_STATS_MONEY, CurrentPetState().money);
+    if (const auto* panel = OpenUnitOf<StatsPanel>(kStatsPanel)) {
+        panel->ShowMoney();
     }
 }
 

@@ -77,8 +77,11 @@
 #define IDC_PHOTO_PREVIOUS 1011
 #define IDC_PHOTO_NEXT 1012
 
-/* Credits and partner panels. */
+/* Credits panel. */
 #define IDB_CREDITS_BACKGROUND 207
+
+/* Partner panel (captioned Luminary): its buttons are the dialog's IDOK and
+   IDCANCEL. */
 #define IDB_LUMINARY_BACKGROUND 210
 #define IDB_CANCEL_NORMAL 211
 #define IDB_CANCEL_PRESSED 212

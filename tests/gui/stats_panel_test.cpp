@@ -72,6 +72,20 @@ TEST_F(StatsPanel, ShowsTheFaceOfTheLowestStatisticAndOneBarForEachOfTheFirstFiv
     }
 }
 
+// As when a window that covered part of it goes away: only that part is
+// erased and drawn again, and the face and the bars in it come back whole.
+TEST_F(StatsPanel, APartRepaintedShowsTheFaceAndBarsInItAgain)
+{
+    SetStats({1000, 1000, 1000, 1000, 1000, 0, 0, 0});
+    HWND panel = Open(kStatsPanel);
+    ASSERT_NE(panel, nullptr);
+    Pump();
+    const RECT part = {150, 50, 260, 84};  // the face's lower left, the tops of the last two bars
+    ::InvalidateRect(panel, &part, TRUE);
+    Pump();
+    ExpectShows(panel, 8, {106, 106, 106, 106, 106}, IDB_SCORE_FOCUSED);
+}
+
 TEST_F(StatsPanel, ScoreBoardButtonFacesFollowItsState)
 {
     HWND panel = Open(kStatsPanel);

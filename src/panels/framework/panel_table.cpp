@@ -25,20 +25,22 @@ PanelUnit* gCreating = nullptr;
 }  // namespace
 
 constexpr PanelDefinition kPanels[kPanelCount] = {
-    {kStatsPanel, IDD_STATS, Sizing::kTableSize, 320, 240, DefaultPosition::kBottomLeft, RepeatedMove::kNone, true,
-     MakeStatsPanel},
-    {kShopPanel, IDD_SHOP, Sizing::kTableSize, 306, 261, DefaultPosition::kTopRight, RepeatedMove::kDefaultThenStored,
-     true, MakeShopPanel},
-    {kOwnedItemsPanel, IDD_OWNED_ITEMS, Sizing::kTableSize, 306, 261, DefaultPosition::kTopLeft, RepeatedMove::kNone,
-     true, MakeOwnedItemsPanel},
-    {kInfoPanel, IDD_INFO, Sizing::kTableSize, 576, 432, DefaultPosition::kBottomCentre, RepeatedMove::kNone, false,
-     MakeInfoBookPanel},
-    {kPhotoPanel, IDD_PHOTO, Sizing::kSizesItself, 0, 0, DefaultPosition::kTopCentre, RepeatedMove::kNone, false,
+    {kStatsPanel, IDD_STATS, IDB_STATS_BACKGROUND, Sizing::kTableSize, 320, 240, DefaultPosition::kBottomLeft,
+     RepeatedMove::kNone, true, MakeStatsPanel},
+    {kShopPanel, IDD_SHOP, IDB_SHOP_BACKGROUND, Sizing::kTableSize, 306, 261, DefaultPosition::kTopRight,
+     RepeatedMove::kDefaultThenStored, true, MakeShopPanel},
+    {kOwnedItemsPanel, IDD_OWNED_ITEMS, IDB_OWNED_ITEMS_BACKGROUND, Sizing::kTableSize, 306, 261,
+     DefaultPosition::kTopLeft, RepeatedMove::kNone, true, MakeOwnedItemsPanel},
+    // Its two pages take turns as the background; the first is the palette's source.
+    {kInfoPanel, IDD_INFO, 0, Sizing::kTableSize, 576, 432, DefaultPosition::kBottomCentre, RepeatedMove::kNone,
+     false, MakeInfoBookPanel},
+    // The dialog's own background around a photo, the palette the photo's.
+    {kPhotoPanel, IDD_PHOTO, 0, Sizing::kSizesItself, 0, 0, DefaultPosition::kTopCentre, RepeatedMove::kNone, false,
      MakePhotoAlbumPanel},
-    {kCreditsPanel, IDD_CREDITS, Sizing::kTableSize, 154, 460, DefaultPosition::kTopLeft, RepeatedMove::kStoredPosition,
-     false, MakeCreditsPanel},
-    {kLuminaryPanel, IDD_LUMINARY, Sizing::kTableSize, 180, 135, DefaultPosition::kCentre, RepeatedMove::kStoredPosition,
-     false, MakeLuminaryPanel},
+    {kCreditsPanel, IDD_CREDITS, IDB_CREDITS_BACKGROUND, Sizing::kTableSize, 154, 460, DefaultPosition::kTopLeft,
+     RepeatedMove::kStoredPosition, false, MakeCreditsPanel},
+    {kLuminaryPanel, IDD_LUMINARY, IDB_LUMINARY_BACKGROUND, Sizing::kTableSize, 180, 135, DefaultPosition::kCentre,
+     RepeatedMove::kStoredPosition, false, MakeLuminaryPanel},
 };
 
 constexpr PanelOrder kDialogFilterOrder = {kStatsPanel, kOwnedItemsPanel,      kShopPanel,   kInfoPanel,

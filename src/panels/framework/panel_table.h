@@ -28,6 +28,7 @@ class PanelUnit;
 struct PanelDefinition {
     PanelId id;
     int templateId;
+    int backgroundId;          // painted on erase, the palette's source; 0: none, or the panel's own
     Sizing sizing;
     int clientWidth;           // 0 for a panel that sizes itself
     int clientHeight;

@@ -87,11 +87,27 @@ void PanelUnit::Place()
     }
 }
 
+void PanelUnit::LoadBackground() { background_ = LoadResourcePicture(kPanels[id_].backgroundId); }
+
 void PanelUnit::AdoptPalette(HBITMAP source)
 {
     palette_.Reset();
     palette_ = PaletteFromPicture(window_, source);
     RealizePanelPalette(window_, palette_.Get(), true);
+}
+
+bool PanelUnit::EraseBackground(HDC dc)
+{
+    if (kPanels[id_].backgroundId == 0) {
+        return false;
+    }
+    PaintBackground(dc);
+    return true;
+}
+
+void PanelUnit::PaintBackground(HDC dc, const ObjectPicture* overlay) const
+{
+    PaintBackground(dc, background_.Get(), overlay);
 }
 
 void PanelUnit::PaintBackground(HDC dc, HBITMAP picture, const ObjectPicture* overlay) const
@@ -109,6 +125,32 @@ void PanelUnit::DrawButton(const DRAWITEMSTRUCT& item, const PictureSet& faces, 
     const SIZE size = faces.Size();
     SelectedPalette surfacePalette(item.hDC, palette_.Get());
     DrawPicture(item.hDC, faces[faceIndex], palette_.Get(), 0, 0, size.cx, size.cy);
+}
+
+void PanelUnit::EnableItem(int id, bool enabled) const
+{
+    ::EnableWindow(::GetDlgItem(window_, id), enabled ? TRUE : FALSE);
+}
+
+void PanelUnit::SetItemText(int id, const char* text) const { ::SetDlgItemTextA(window_, id, text); }
+
+void PanelUnit::SetItemNumber(int id, uint32_t value) const { ::SetDlgItemInt(window_, id, value, FALSE); }
+
+INT_PTR PanelUnit::Open(HWND window)
+{
+    window_ = window;
+    const UnitTicket ticket{id_, generation_};
+    const INT_PTR result = Initialise();
+    // Opening may have sent to another program, and what ran meanwhile may
+    // have closed the panel: then nothing of the unit is left to finish.
+    if (!IsUnitAlive(ticket) || kPanels[id_].backgroundId == 0) {
+        return result;
+    }
+    if (!background_) {
+        LoadBackground();
+    }
+    AdoptPalette(background_.Get());
+    return result;
 }
 
 bool PanelUnit::HandleShared(UINT message, WPARAM wParam, INT_PTR* result)
@@ -153,21 +195,18 @@ bool PanelUnit::HandleShared(UINT message, WPARAM wParam, INT_PTR* result)
     }
 }
 
+// The pictures and the palette go with the unit, right after this.
 void PanelUnit::End()
 {
-    ReleasePictures();
     WritePanelPosition(kPanelPositionNames[id_], x_, y_);
-    palette_.Reset();
     window_ = nullptr;
 }
 
 INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
-        auto* unit = reinterpret_cast<PanelUnit*>(lParam);
         ::SetWindowLongPtrA(window, DWLP_USER, lParam);
-        unit->window_ = window;
-        return unit->Initialise();
+        return reinterpret_cast<PanelUnit*>(lParam)->Open(window);
     }
     auto* unit = reinterpret_cast<PanelUnit*>(::GetWindowLongPtrA(window, DWLP_USER));
     if (unit == nullptr) {

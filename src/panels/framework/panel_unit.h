@@ -1,8 +1,10 @@
 // One open panel as one object: what every panel keeps (window, position,
-// palette) and the handlers by which a panel adds its own behaviour to the
-// dialog procedure that all panels share. The framework creates a unit for
-// each opening, gives it its panel id and generation, and deletes it when
-// the window is destroyed.
+// background and palette) and the handlers by which a panel adds its own
+// behaviour to the dialog procedure that all panels share. The framework
+// creates a unit for each opening, gives it its panel id and generation, and
+// deletes it when the window is destroyed: the position is stored first, then
+// the members go, the panel's own pictures before the framework's background
+// and palette.
 #pragma once
 
 #include <windows.h>
@@ -30,21 +32,29 @@ public:
     HWND Window() const { return window_; }
     HPALETTE Palette() const { return palette_.Get(); }
 
-    // WM_INITDIALOG, with Window() set; the result is the dialog's.
+    // WM_INITDIALOG, with Window() set; the result is the dialog's. For a
+    // panel with a background in its table row, the framework then loads the
+    // background if the panel has not (LoadBackground), builds the palette
+    // from it and realises it in the foreground: the last step of opening.
     virtual INT_PTR Initialise() = 0;
-    // The rest return whether the panel handled the message.
-    virtual bool EraseBackground(HDC) { return false; }
+    // The rest return whether the panel handled the message. The default
+    // erase paints the row's background; a panel without one leaves it to
+    // the dialog, or paints its own.
+    virtual bool EraseBackground(HDC dc);
     virtual bool Paint() { return false; }
     virtual bool DrawItem(const DRAWITEMSTRUCT&) { return false; }
     virtual bool Command(int /*id*/, int /*code*/, HWND /*control*/) { return false; }
     virtual bool MeasureItem(MEASUREITEMSTRUCT&) { return false; }
     // WM_COMPAREITEM's answer; 0 for lists the panel does not sort.
     virtual int CompareItem(const COMPAREITEMSTRUCT&) { return 0; }
-    // WM_DESTROY: the panel's own pictures go first; the framework then
-    // stores the position and releases the palette.
-    virtual void ReleasePictures() {}
 
 protected:
+    // The panel's controls by id.
+    void EnableItem(int id, bool enabled) const;
+    void SetItemText(int id, const char* text) const;
+    // Unsigned decimal: all 32 bits set show as 4294967295.
+    void SetItemNumber(int id, uint32_t value) const;
+
     // Every synchronous call from a panel into another program goes through
     // here. While it waits, other programs' messages run, and one of them
     // may close this panel or the whole server, which deletes this unit.
@@ -67,11 +77,17 @@ protected:
     // The default rule, the stored position over it, clamping; then the
     // row's repeated move, if it has one.
     void Place();
+    // The background of the table row, for a panel whose opening loads more
+    // pictures after it; the others leave it to the framework.
+    void LoadBackground();
     // The palette built from the picture, realised in the foreground; any
-    // previous palette is released.
+    // previous palette is released. For a panel without a background in its
+    // table row.
     void AdoptPalette(HBITMAP source);
-    // WM_ERASEBKGND: the picture's top-left client-size area at (0, 0),
+    // WM_ERASEBKGND: the background's top-left client-size area at (0, 0),
     // then the object picture over it, if one is given.
+    void PaintBackground(HDC dc, const ObjectPicture* overlay = nullptr) const;
+    // The same with a picture of the panel's own as the background.
     void PaintBackground(HDC dc, HBITMAP picture, const ObjectPicture* overlay = nullptr) const;
     // WM_DRAWITEM of a picture button: the face at the set's size at (0, 0).
     void DrawButton(const DRAWITEMSTRUCT& item, const PictureSet& faces, int faceIndex) const;
@@ -79,6 +95,7 @@ protected:
 private:
     friend INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     friend void OpenPanel(PanelId panel);  // sets the id and generation
+    INT_PTR Open(HWND window);
     bool HandleShared(UINT message, WPARAM wParam, INT_PTR* result);
     void End();
 
@@ -87,7 +104,10 @@ private:
     HWND window_ = nullptr;
     int32_t x_ = 0;
     int32_t y_ = 0;
+    // In this order: members go in reverse, so the background before the
+    // palette, and both after every member of the panel's own.
     PaletteHandle palette_;
+    BitmapHandle background_;
 };
 
 // The one dialog procedure of every panel; CreateDialogParamA's lParam is

@@ -38,6 +38,25 @@ private:
     HPALETTE previous_;
 };
 
+// BeginPaint and EndPaint around a scope of WM_PAINT: the update region is
+// validated, the erase step paints the background, and drawing on Dc() is
+// clipped to what needed repainting.
+class PaintScope {
+public:
+    explicit PaintScope(HWND window) : window_(window) { dc_ = ::BeginPaint(window, &paint_); }
+    ~PaintScope() { ::EndPaint(window_, &paint_); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+    // Null when there is nothing to draw on.
+    HDC Dc() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_ = nullptr;
+};
+
 // Copies width x height of the picture from its origin to (x, y) of dc.
 void DrawPicture(HDC dc, HBITMAP picture, HPALETTE palette, int x, int y, int width, int height);
 

@@ -1,10 +1,8 @@
-// The two small fixed pictures: the Credits, and the partner panel that
-// offers to open the partner's web site.
+// The partner panel: the partner's logo as its background, and OK, which has
+// the shell open the partner's web site, and Cancel, as two-face picture
+// buttons that both close it.
 #include <windows.h>
 
-#include <new>
-
-#include "base/handles.h"
 #include "panels/framework/late_bound.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/framework/pictures.h"
@@ -19,7 +17,7 @@ namespace {
 constexpr SIZE kOkSize = {26, 24};
 constexpr SIZE kCancelSize = {65, 24};
 
-constexpr ControlPlace kPartnerControls[] = {
+constexpr ControlPlace kControls[] = {
     {IDOK, 47, 105, kOkSize.cx, kOkSize.cy},
     {IDCANCEL, 88, 105, kCancelSize.cx, kCancelSize.cy},
 };
@@ -28,46 +26,26 @@ constexpr ControlPlace kPartnerControls[] = {
 constexpr int kOkFaceIds[] = {IDB_OK_NORMAL, IDB_OK_PRESSED};
 constexpr int kCancelFaceIds[] = {IDB_CANCEL_NORMAL, IDB_CANCEL_PRESSED};
 
-// No controls and no commands: Escape, which the dialog manager turns into
-// Cancel, leaves it open.
-class CreditsPanel final : public PanelUnit {
-public:
-    INT_PTR Initialise() override
-    {
-        SizeAndPlace({});
-        picture_ = LoadResourcePicture(IDB_CREDITS_BACKGROUND);
-        AdoptPalette(picture_.Get());
-        return TRUE;
+// The address goes to the shell as the installer wrote it; with none stored
+// there is nothing to open.
+void OpenPartnerSite()
+{
+    const char* site = GetPartnerSite();
+    if (site == nullptr || site[0] == '\0') {
+        return;
     }
-
-    bool EraseBackground(HDC dc) override
-    {
-        PaintBackground(dc, picture_.Get());
-        return true;
-    }
-
-    void ReleasePictures() override { picture_.Reset(); }
-
-private:
-    BitmapHandle picture_;
-};
+    ShellExecuteLate(PanelOwner(), "open", site, nullptr, nullptr, SW_SHOW);
+}
 
 class LuminaryPanel final : public PanelUnit {
 public:
     INT_PTR Initialise() override
     {
-        SizeAndPlace(kPartnerControls);
-        picture_ = LoadResourcePicture(IDB_LUMINARY_BACKGROUND);
+        SizeAndPlace(kControls);
+        LoadBackground();
         okFaces_.Load(kOkFaceIds, kOkSize);
         cancelFaces_.Load(kCancelFaceIds, kCancelSize);
-        AdoptPalette(picture_.Get());
         return TRUE;
-    }
-
-    bool EraseBackground(HDC dc) override
-    {
-        PaintBackground(dc, picture_.Get());
-        return true;
     }
 
     bool DrawItem(const DRAWITEMSTRUCT& item) override
@@ -93,33 +71,13 @@ public:
         return true;
     }
 
-    void ReleasePictures() override
-    {
-        okFaces_.Release();
-        cancelFaces_.Release();
-        picture_.Reset();
-    }
-
 private:
-    // The address goes to the shell as the installer wrote it; with none
-    // stored there is nothing to open.
-    static void OpenPartnerSite()
-    {
-        const char* site = GetPartnerSite();
-        if (site == nullptr || site[0] == '\0') {
-            return;
-        }
-        ShellExecuteLate(PanelOwner(), "open", site, nullptr, nullptr, SW_SHOW);
-    }
-
-    BitmapHandle picture_;
     PictureSet okFaces_;
     PictureSet cancelFaces_;
 };
 
 }  // namespace
 
-std::unique_ptr<PanelUnit> MakeCreditsPanel() { return MakeUnit<CreditsPanel>(); }
 std::unique_ptr<PanelUnit> MakeLuminaryPanel() { return MakeUnit<LuminaryPanel>(); }
 
 }  // namespace care

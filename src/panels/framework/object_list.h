@@ -1,0 +1,66 @@
+// The list of catalogue objects beside the selected object's picture and
+// description, as the Shop and the Owned Items panel show it: each item
+// carries its object number as its data.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "panels/framework/pictures.h"
+
+namespace care {
+
+class ObjectList {
+public:
+    // At opening, before anything else touches the list: the list is looked
+    // up once, since every lookup of a child by its id is a round trip to the
+    // window manager on some platforms, and a fill makes one per item.
+    void Attach(HWND panel, int listId, int descriptionId);
+    HWND Handle() const { return list_; }
+
+    // Adds count items, add(i) adding the i-th and returning false to stop.
+    // The list redraws once at the end, not at every insertion.
+    template <typename AddItem>
+    void Fill(int count, AddItem&& add)
+    {
+        BeginFill(count);
+        for (int i = 0; i < count && add(i); ++i) {
+        }
+        EndFill();
+    }
+    // An item with a text at the end of a list of strings; its index, or
+    // negative when the list took nothing.
+    LRESULT AddNamed(const char* name, int32_t object) const;
+    // An item at index (-1: the end) of a list that draws its items; its
+    // index, or negative when the list took nothing.
+    LRESULT Insert(int index, int32_t object) const;
+    void Remove(int index) const;
+
+    // Always from the item's data, never from its position; -1 when nothing
+    // is selected.
+    int32_t SelectedObject() const;
+    // The object's picture and description, or none for -1. The picture
+    // shows only through the panel's erase step: the caller repaints.
+    void Show(int32_t object);
+    int32_t Shown() const { return shown_; }
+    const ObjectPicture* Picture() const { return &picture_; }
+
+    // Selects index (-1: nothing) as a refill from scratch would leave the
+    // list: the caret on it, or on the first item, and scrolled as selecting
+    // it scrolls a list that starts at its top.
+    void SelectAsRefilled(int index) const;
+
+private:
+    void BeginFill(int count) const;
+    void EndFill() const;
+    int TopIndexShowing(int index) const;
+
+    HWND panel_ = nullptr;
+    HWND list_ = nullptr;  // a child of the panel: gone with it
+    int descriptionId_ = 0;
+    ObjectPicture picture_;
+    int32_t shown_ = -1;  // the object whose picture and description show
+};
+
+}  // namespace care
