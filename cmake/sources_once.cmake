@@ -2,9 +2,6 @@
 # several programs share is a library they link, never a list of files
 # compiled again (which builds it twice and lets the copies drift apart in
 # their flags). Checked when the build is configured.
-#
-# A target whose property CARE_REBUILDS_SOURCES is set compiles its sources
-# again on purpose (a test build of a shipped program's entry point).
 
 # The targets of this directory and of the directories below it that belong
 # to the project (not GoogleTest's, which lives elsewhere).
@@ -26,8 +23,7 @@ function(care_check_sources_once)
   set(twice)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    get_target_property(rebuilds ${target} CARE_REBUILDS_SOURCES)
-    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY" OR rebuilds)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
       continue()
     endif()
     get_target_property(sources ${target} SOURCES)
