@@ -365,6 +365,7 @@ int RunBench(int seconds, int clientCount)
                                                    TallyName(::GetCurrentProcessId()).c_str()));
     MappedView tallies(tallyMapping ? ::MapViewOfFile(tallyMapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0) : nullptr);
     test::ServerProcess server;
+    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_PROBE", "1");  // the test server publishes its figures
     if (!tallies || !server.Start(installation.Root())) {
         return bench::RefuseFigures("the server did not start");
     }

@@ -5,12 +5,15 @@
 // CARE_DEPOT_TEST_DATE (YYYY-MM-DD), when set, is the day its backups are
 // written for, so a test can step through days.
 //
-// It also publishes a probe (server_probe.h) for the benchmarks: GetGuiResources
-// answers 0 under Wine, so the count of live GDI objects comes from the
-// server's own handle owners.
+// With CARE_DEPOT_TEST_PROBE set, it also publishes a probe (server_probe.h)
+// for the soak benchmark: GetGuiResources answers 0 under Wine, so the count
+// of live GDI objects comes from the server's own handle owners. Only when
+// asked: its thread would otherwise weigh on every start-up that the
+// benchmarks time against the transport floor.
 #include <windows.h>
 
 #include <atomic>
+#include <optional>
 #include <cstring>
 #include <thread>
 
@@ -81,6 +84,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         care::IsDailyBackupName(std::string("pet-") + date + ".json", &today)) {
         care::SetBackupDateForTests(today);
     }
-    ProbePublisher probe;
+    std::optional<ProbePublisher> probe;
+    if (::GetEnvironmentVariableA("CARE_DEPOT_TEST_PROBE", nullptr, 0) != 0) {
+        probe.emplace();
+    }
     return care::RunServer(instance, showCommand);
 }
