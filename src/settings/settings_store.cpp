@@ -163,6 +163,29 @@ bool PositionValueName(char (&name)[32], char letter, const char* panelName)
     return true;
 }
 
+// Copies the value into buffer when it fits in size bytes, its byte count
+// into length; otherwise buffer is left as it was. Returns the registry's
+// answer: ERROR_MORE_DATA for a value larger than size.
+LSTATUS QueryFittingValue(HKEY key, const char* name, void* buffer, DWORD size, DWORD& length)
+{
+    if (size > kLargestRead) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    // Query into scratch space: on ERROR_MORE_DATA the registry may have
+    // scribbled over the buffer, and the caller's default must survive.
+    BYTE scratch[kLargestRead];
+    length = size;
+    const LSTATUS read = ::RegQueryValueExA(key, name, nullptr, nullptr, scratch, &length);
+    if (read != ERROR_SUCCESS) {
+        return read;
+    }
+    if (length > size) {
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(buffer, scratch, length);
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 const char kMoneyValue[] = "Money";
@@ -327,18 +350,8 @@ RegKey CreateRootSubkey(HKEY root, const char* subkey)
 
 int32_t ReadSettingValue(HKEY key, const char* name, void* buffer, DWORD size)
 {
-    if (size > kLargestRead) {
-        return -1;
-    }
-    // Query into scratch space: on ERROR_MORE_DATA the registry may have
-    // scribbled over the buffer, and the caller's default must survive.
-    BYTE scratch[kLargestRead];
-    DWORD length = size;
-    if (::RegQueryValueExA(key, name, nullptr, nullptr, scratch, &length) != ERROR_SUCCESS || length > size) {
-        return -1;
-    }
-    std::memcpy(buffer, scratch, length);
-    return static_cast<int32_t>(length);
+    DWORD length = 0;
+    return QueryFittingValue(key, name, buffer, size, length) == ERROR_SUCCESS ? static_cast<int32_t>(length) : -1;
 }
 
 bool SettingValueExists(HKEY key, const char* name)
@@ -348,16 +361,11 @@ bool SettingValueExists(HKEY key, const char* name)
 
 int32_t ReadSettingPrefix(HKEY key, const char* name, void* buffer, DWORD size)
 {
-    if (size > kLargestRead) {
-        return -1;
-    }
     // One query for a value that fits, as almost every one does; the size
     // is asked for only when it does not.
-    BYTE scratch[kLargestRead];
-    DWORD length = size;
-    const LSTATUS read = ::RegQueryValueExA(key, name, nullptr, nullptr, scratch, &length);
-    if (read == ERROR_SUCCESS && length <= size) {
-        std::memcpy(buffer, scratch, length);
+    DWORD length = 0;
+    const LSTATUS read = QueryFittingValue(key, name, buffer, size, length);
+    if (read == ERROR_SUCCESS) {
         return static_cast<int32_t>(length);
     }
     DWORD stored = 0;
