@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "settings/settings_store.h"
 
@@ -114,7 +117,7 @@ public:
         out_.append(member);
         first_ = false;
     }
-    void Add(const char* name, const std::string& value) { Add(Quote(name) + ": " + value); }
+    void Add(const std::string& name, const std::string& value) { Add(Quote(name) + ": " + value); }
 
     void Close()
     {
@@ -134,14 +137,17 @@ private:
     bool first_ = true;
 };
 
-std::string Statistics(const PetBackup& backup)
+// Name and JSON text of each member of an object, in order.
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+std::string Object(int depth, const Fields& fields)
 {
     std::string text;
-    Members stats(text, 1, '{');
-    for (int n = 0; n < kBackupStatCount; ++n) {
-        stats.Add(kStatValueNames[n], std::to_string(backup.stats[n]));
+    Members members(text, depth, '{');
+    for (const auto& [name, value] : fields) {
+        members.Add(name, value);
     }
-    stats.Close();
+    members.Close();
     return text;
 }
 
@@ -150,42 +156,11 @@ std::string Owned(const PetBackup& backup)
     std::string text;
     Members owned(text, 1, '[');
     for (const BackupObject& entry : backup.owned) {
-        std::string object;
-        Members fields(object, 2, '{');
-        fields.Add("object", std::to_string(entry.object));
-        fields.Add("name", Quote(entry.name));
-        fields.Add("count", std::to_string(entry.count));
-        fields.Close();
-        owned.Add(object);
+        owned.Add(Object(2, {{"object", std::to_string(entry.object)},
+                             {"name", Quote(entry.name)},
+                             {"count", std::to_string(entry.count)}}));
     }
     owned.Close();
-    return text;
-}
-
-std::string User(const PetBackup& backup)
-{
-    std::string text;
-    Members user(text, 1, '{');
-    for (const auto& [name, detail] : backup.user) {
-        user.Add(name, Quote(detail));
-    }
-    user.Close();
-    return text;
-}
-
-std::string Panels(const PetBackup& backup)
-{
-    std::string text;
-    Members panels(text, 1, '{');
-    for (const BackupPosition& position : backup.panels) {
-        std::string place;
-        Members fields(place, 2, '{');
-        fields.Add("x", std::to_string(position.x));
-        fields.Add("y", std::to_string(position.y));
-        fields.Close();
-        panels.Add(position.panel.c_str(), place);
-    }
-    panels.Close();
     return text;
 }
 
@@ -193,21 +168,33 @@ std::string Panels(const PetBackup& backup)
 
 std::string FormatBackup(const PetBackup& backup)
 {
-    std::string text;
-    Members file(text, 0, '{');
-    file.Add(kBackupKindField, Quote(kBackupKind));
-    file.Add(kBackupVersionField, std::to_string(kBackupVersion));
-    file.Add(kBackupStatisticsField, Statistics(backup));
-    file.Add(kBackupMoneyField, std::to_string(backup.money));
-    file.Add(kBackupOwnedField, Owned(backup));
-    if (backup.hasStartDate) {
-        file.Add(kBackupStartDateField, std::to_string(backup.startDate));
-        file.Add(kBackupStartDateTextField, Quote(DescribeFileTime(backup.startDate)));
+    Fields stats;
+    for (int n = 0; n < kBackupStatCount; ++n) {
+        stats.emplace_back(kStatValueNames[n], std::to_string(backup.stats[n]));
     }
-    file.Add(kBackupUserField, User(backup));
-    file.Add(kBackupPanelsField, Panels(backup));
-    file.Close();
-    return text + "\n";
+    Fields user;
+    for (const auto& [name, detail] : backup.user) {
+        user.emplace_back(name, Quote(detail));
+    }
+    Fields panels;
+    for (const BackupPosition& position : backup.panels) {
+        panels.emplace_back(position.panel,
+                            Object(2, {{"x", std::to_string(position.x)}, {"y", std::to_string(position.y)}}));
+    }
+    Fields file = {
+        {kBackupKindField, Quote(kBackupKind)},
+        {kBackupVersionField, std::to_string(kBackupVersion)},
+        {kBackupStatisticsField, Object(1, stats)},
+        {kBackupMoneyField, std::to_string(backup.money)},
+        {kBackupOwnedField, Owned(backup)},
+    };
+    if (backup.hasStartDate) {
+        file.emplace_back(kBackupStartDateField, std::to_string(backup.startDate));
+        file.emplace_back(kBackupStartDateTextField, Quote(DescribeFileTime(backup.startDate)));
+    }
+    file.emplace_back(kBackupUserField, Object(1, user));
+    file.emplace_back(kBackupPanelsField, Object(1, panels));
+    return Object(0, file) + "\n";
 }
 
 }  // namespace care
