@@ -33,18 +33,6 @@ bool ToUtf8(const std::wstring& wide, std::string& utf8)
                                  nullptr) == length;
 }
 
-// A catalogue name, stored in the ANSI code page.
-std::string AnsiToUtf8(const std::string& ansi)
-{
-    const int size = static_cast<int>(ansi.size());
-    std::wstring wide(static_cast<size_t>(std::max(0, ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr,
-                                                                            0))),
-                      L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), static_cast<int>(wide.size()));
-    std::string utf8;
-    return ToUtf8(wide, utf8) ? utf8 : std::string();
-}
-
 bool ReadDword(HKEY key, const char* name, uint32_t& value)
 {
     return ReadSettingValue(key, name, &value, sizeof(value)) == static_cast<int32_t>(sizeof(value));
@@ -80,7 +68,7 @@ void TakeOwned(const PetState& pet, PetBackup& backup, SnapshotGaps& gaps)
         if (held != 0 && object >= count) {
             ++gaps.ownedBeyondCatalogue;
         } else if (held != 0) {
-            backup.owned.push_back({object, AnsiToUtf8(FindObject(object)->displayName), held});
+            backup.owned.push_back({object, BackupObjectName(FindObject(object)->displayName), held});
         }
     }
 }
@@ -135,6 +123,17 @@ void TakePanels(HKEY root, PetBackup& backup, SnapshotGaps& gaps)
 }
 
 }  // namespace
+
+std::string BackupObjectName(const std::string& displayName)
+{
+    const int size = static_cast<int>(displayName.size());
+    std::wstring wide(static_cast<size_t>(std::max(0, ::MultiByteToWideChar(CP_ACP, 0, displayName.data(), size,
+                                                                            nullptr, 0))),
+                      L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, displayName.data(), size, wide.data(), static_cast<int>(wide.size()));
+    std::string utf8;
+    return ToUtf8(wide, utf8) ? utf8 : std::string();
+}
 
 void TakePetSnapshot(const PetState& pet, PetBackup& backup, SnapshotGaps& gaps)
 {

@@ -21,6 +21,11 @@ struct SnapshotGaps {
     std::vector<BackupPosition> offScreenPanels;
 };
 
+// A catalogue object's display name (stored in the ANSI code page) in UTF-8,
+// as a backup names the object. Export writes it and import compares with
+// it, so the two always agree on a name.
+std::string BackupObjectName(const std::string& displayName);
+
 // Needs the catalogue loaded. The user details are read by the registry's
 // wide functions, so no character is lost to the code page.
 void TakePetSnapshot(const PetState& pet, PetBackup& backup, SnapshotGaps& gaps);

@@ -25,13 +25,6 @@ namespace care {
 
 namespace {
 
-std::string Utf8(const std::string& ansi)
-{
-    std::wstring wide;
-    std::string utf8;
-    return WidenText(ansi, CP_ACP, wide) && NarrowText(wide, CP_UTF8, utf8) ? utf8 : std::string();
-}
-
 const char* DescribeCatalogueLoad(CatalogueLoad load)
 {
     switch (load) {
@@ -130,7 +123,7 @@ int CheckOwned(Restore& restore)
     for (const BackupObject& entry : restore.backup.owned) {
         const ObjectRecord* record = entry.object < static_cast<int32_t>(restore.owned.size()) ?
                                          FindObject(entry.object) : nullptr;
-        if (record == nullptr || Utf8(record->displayName) != entry.name) {
+        if (record == nullptr || BackupObjectName(record->displayName) != entry.name) {
             std::wstring name;
             WidenText(entry.name, CP_UTF8, name);
             return Fail("object " + std::to_string(entry.object) + " (\"" + ShownName(name) +
