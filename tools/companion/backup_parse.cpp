@@ -16,19 +16,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kKindField = kBackupKindField;
-constexpr const char* kVersionField = kBackupVersionField;
-constexpr const char* kStatisticsField = kBackupStatisticsField;
-constexpr const char* kMoneyField = kBackupMoneyField;
-constexpr const char* kOwnedField = kBackupOwnedField;
-constexpr const char* kStartDateField = kBackupStartDateField;
-constexpr const char* kStartDateTextField = kBackupStartDateTextField;
-constexpr const char* kUserField = kBackupUserField;
-constexpr const char* kPanelsField = kBackupPanelsField;
-
-const char* const kTopFields[] = {kKindField,     kVersionField,       kStatisticsField, kMoneyField, kOwnedField,
-                                  kStartDateField, kStartDateTextField, kUserField,       kPanelsField};
-const char* const kRequiredFields[] = {kKindField, kVersionField, kStatisticsField, kMoneyField, kOwnedField};
+const char* const kTopFields[] = {kBackupKindField,  kBackupVersionField,   kBackupStatisticsField,
+                                  kBackupMoneyField, kBackupOwnedField,     kBackupStartDateField,
+                                  kBackupStartDateTextField, kBackupUserField, kBackupPanelsField};
+const char* const kRequiredFields[] = {kBackupKindField, kBackupVersionField, kBackupStatisticsField,
+                                       kBackupMoneyField, kBackupOwnedField};
 const char* const kOwnedEntryFields[] = {"object", "name", "count"};
 const char* const kPositionFields[] = {"x", "y"};
 
@@ -152,12 +144,8 @@ int ReadPanels(const Json& panels, PetBackup& backup, std::string& why)
         return NotABackup(why, "\"panels\" is not an object");
     }
     for (const auto& [name, position] : panels.items()) {
-        bool known = false;
-        for (const char* positionName : kPanelPositionNames) {
-            known = known || name == positionName;
-        }
-        if (!known || !position.is_object() || !UnknownKey(position, kPositionFields).empty() ||
-            !position.contains("x") || !position.contains("y")) {
+        if (Known(name, kPanelPositionNames) == nullptr || !position.is_object() ||
+            !UnknownKey(position, kPositionFields).empty() || !position.contains("x") || !position.contains("y")) {
             return NotABackup(why, "\"panels\" holds " + Quoted(name) + ", which is not a panel with x and y");
         }
         if (!IsWhole(position["x"], -kLargestPanelCoordinate, kLargestPanelCoordinate) ||
@@ -171,10 +159,10 @@ int ReadPanels(const Json& panels, PetBackup& backup, std::string& why)
 
 int ReadBackup(const Json& file, uint64_t now, PetBackup& backup, std::string& why)
 {
-    if (!file.is_object() || !file.contains(kKindField) || file[kKindField] != kBackupKind) {
+    if (!file.is_object() || !file.contains(kBackupKindField) || file[kBackupKindField] != kBackupKind) {
         return NotABackup(why, std::string("it has no \"kind\": \"") + kBackupKind + "\"");
     }
-    if (!file.contains(kVersionField) || file[kVersionField] != kBackupVersion) {
+    if (!file.contains(kBackupVersionField) || file[kBackupVersionField] != kBackupVersion) {
         return NotABackup(why, "its \"version\" is not " + std::to_string(kBackupVersion));
     }
     if (const std::string unknown = UnknownKey(file, kTopFields); !unknown.empty()) {
@@ -185,33 +173,33 @@ int ReadBackup(const Json& file, uint64_t now, PetBackup& backup, std::string& w
             return NotABackup(why, std::string("it lacks \"") + field + "\"");
         }
     }
-    if (!ReadStatistics(file[kStatisticsField], backup, why)) {
+    if (!ReadStatistics(file[kBackupStatisticsField], backup, why)) {
         return 0;
     }
-    if (!IsWhole(file[kMoneyField], 0, std::numeric_limits<uint32_t>::max())) {
+    if (!IsWhole(file[kBackupMoneyField], 0, std::numeric_limits<uint32_t>::max())) {
         return NotABackup(why, "\"money\" is not a whole number from 0 to 4294967295");
     }
-    backup.money = file[kMoneyField].get<uint32_t>();
-    if (!ReadOwned(file[kOwnedField], backup, why)) {
+    backup.money = file[kBackupMoneyField].get<uint32_t>();
+    if (!ReadOwned(file[kBackupOwnedField], backup, why)) {
         return 0;
     }
-    if (file.contains(kStartDateField)) {
-        if (!file[kStartDateField].is_number_unsigned()) {
+    if (file.contains(kBackupStartDateField)) {
+        if (!file[kBackupStartDateField].is_number_unsigned()) {
             return NotABackup(why, "\"startDate\" is not a whole number of 100 ns since 1601");
         }
-        backup.startDate = file[kStartDateField].get<uint64_t>();
+        backup.startDate = file[kBackupStartDateField].get<uint64_t>();
         if (backup.startDate > now) {
             return NotABackup(why, "its \"startDate\" (" + std::to_string(backup.startDate) + ") lies in the future");
         }
         backup.hasStartDate = true;
     }
-    if (file.contains(kStartDateTextField) && !file[kStartDateTextField].is_string()) {
+    if (file.contains(kBackupStartDateTextField) && !file[kBackupStartDateTextField].is_string()) {
         return NotABackup(why, "\"startDateUtc\" is not a text");
     }
-    if (file.contains(kUserField) && !ReadUser(file[kUserField], backup, why)) {
+    if (file.contains(kBackupUserField) && !ReadUser(file[kBackupUserField], backup, why)) {
         return 0;
     }
-    if (file.contains(kPanelsField) && !ReadPanels(file[kPanelsField], backup, why)) {
+    if (file.contains(kBackupPanelsField) && !ReadPanels(file[kBackupPanelsField], backup, why)) {
         return 0;
     }
     return 1;
