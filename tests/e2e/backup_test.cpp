@@ -68,6 +68,24 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes)
     ASSERT_TRUE(::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
 }
 
+// The names of the files in folder (with its separator), sorted.
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    FindHandle search(::FindFirstFileA((folder + "*").c_str(), &found));
+    while (search) {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            names.emplace_back(found.cFileName);
+        }
+        if (!::FindNextFileA(search.Get(), &found)) {
+            break;
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // Every value below a key, by the wide functions: "subkey\name" -> type and bytes.
 using RegistryDump = std::map<std::wstring, std::pair<DWORD, std::vector<uint8_t>>>;
 
@@ -481,14 +499,8 @@ TEST_F(Backup, AFailedWriteKeepsThePreviousBackupByteForByte)
         EXPECT_NE(output.find("(error "), std::string::npos) << output;
     }
     EXPECT_EQ(ReadFileBytes(backup), "the previous backup");
-    WIN32_FIND_DATAW found;
-    int files = 0;
-    HANDLE search = ::FindFirstFileW((Widen(folder_.Path()) + L"*").c_str(), &found);
-    do {
-        files += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    EXPECT_EQ(files, 3) << "objects.bin, pet.json and the log; the temporary file is left behind";
+    EXPECT_EQ(FilesIn(folder_.Path()).size(), 3u)
+        << "objects.bin, pet.json and the log; the temporary file is left behind";
     std::string output;
     EXPECT_EQ(Companion(L"export " + Quoted(backup), &output), 0u) << output;
     EXPECT_NE(ReadFileBytes(backup).find("\"kind\": \"Care Depot pet\""), std::string::npos);
@@ -565,22 +577,7 @@ protected:
     std::wstring Named(const std::string& date) { return Widen(Folder() + "pet-" + date + ".json"); }
 
     // The backup files in the folder, sorted; any other file too.
-    std::vector<std::string> Files()
-    {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA found{};
-        FindHandle search(::FindFirstFileA((Folder() + "*").c_str(), &found));
-        while (search) {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-                names.emplace_back(found.cFileName);
-            }
-            if (!::FindNextFileA(search.Get(), &found)) {
-                break;
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Files() { return FilesIn(Folder()); }
 
     static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
