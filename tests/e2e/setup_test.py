@@ -167,15 +167,20 @@ def tree(path):
     return found
 
 
-def user_files(where):
-    """The owner's own files in a folder, some named as the demo's pictures and photos are."""
-    files = {"Photos/family.bmp": b"family", "Photos/0.bmp": b"my own photo 0", "Photos/holiday.jpg": b"holiday",
-             "Images/7.bmp": b"my own picture 7", "Sounds/song.mp3": b"song", "notes.txt": b"notes"}
+def write_files(where, files):
+    """Writes each file (a path below where, and its bytes); returns files."""
     for name, data in files.items():
         os.makedirs(os.path.dirname(os.path.join(where, name)), exist_ok=True)
         with open(os.path.join(where, name), "wb") as f:
             f.write(data)
     return files
+
+
+def user_files(where):
+    """The owner's own files in a folder, some named as the demo's pictures and photos are."""
+    return write_files(where, {"Photos/family.bmp": b"family", "Photos/0.bmp": b"my own photo 0",
+                               "Photos/holiday.jpg": b"holiday", "Images/7.bmp": b"my own picture 7",
+                               "Sounds/song.mp3": b"song", "notes.txt": b"notes"})
 
 
 def installed_location():
@@ -188,11 +193,6 @@ def open_windows():
     return subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
 
 
-def server_process():
-    rc, out = companion("status")
-    return out.split("process: ", 1)[1].split()[0] if rc == 0 and "process: " in out else None
-
-
 try:
     # A fresh prefix: windows show at once with no window manager.
     subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -202,8 +202,7 @@ try:
     rc, out = install()
     if not expect(rc == 0, f"Setup.exe /S failed ({rc}): {out}"):
         raise RuntimeError("nothing to test without an installation")
-    for name in ["CareDepot.exe", "companion.exe", "catalogue.exe", "Index.html", "Uninstall.exe",
-                 "Data/catalogue.bin", "Images/68.bmp", "Photos/0.bmp", "Sounds/187.wav"]:
+    for name in program_files + ["Data/catalogue.bin", "Images/68.bmp", "Photos/0.bmp", "Sounds/187.wav"]:
         expect(os.path.isfile(os.path.join(folder_unix, name)), f"Setup did not install {name}")
     expect(os.path.isdir(os.path.dirname(page_unix)), "Setup did not create C:\\Cuddlebug\\ScoreBoard")
     expect(not os.path.exists(os.path.join(folder_unix, "ScoreBoard")), "a ScoreBoard folder the server never uses")
@@ -380,12 +379,8 @@ try:
 
     # ---- Over an earlier installation: the owner's added files survive install and uninstall.
     rc, out = install()
-    extras = {"Photos/family.bmp": b"family", "Photos/holiday.jpg": b"holiday", "Sounds/song.mp3": b"song",
-              "Mine/notes.txt": b"notes"}
-    for name, data in extras.items():
-        os.makedirs(os.path.dirname(os.path.join(folder_unix, name)), exist_ok=True)
-        with open(os.path.join(folder_unix, name), "wb") as f:
-            f.write(data)
+    extras = write_files(folder_unix, {"Photos/family.bmp": b"family", "Photos/holiday.jpg": b"holiday",
+                                       "Sounds/song.mp3": b"song", "Mine/notes.txt": b"notes"})
     rc, out = install()
     expect(rc == 0, f"installing over an installation with the owner's files failed ({rc}): {out}")
     rc, out = uninstall()
