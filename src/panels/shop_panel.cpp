@@ -60,7 +60,6 @@ public:
         ShowObject(objects_.SelectedObject());
         SetMoneyField();
         EnableBuy();
-        LoadBackground();
         buyFaces_.Load(kBuyFaceIds, {kBuyWidth, kBuyHeight});
         return TRUE;
     }

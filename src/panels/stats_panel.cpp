@@ -50,7 +50,6 @@ public:
         SizeAndPlace(kControls);
         ShowMoney();
         SetItemNumber(IDC_STATS_DAYS, static_cast<uint32_t>(DayCount()));
-        LoadBackground();
         scoreFaces_.Load(kScoreFaceIds, {kScoreFaceWidth, kScoreFaceHeight});
         moods_.Load(kMoodIds, {kMoodSide, kMoodSide});
         bars_.Load(kBarIds, {kBarWidth, kBarMaxHeight});

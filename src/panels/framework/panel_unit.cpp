@@ -87,8 +87,6 @@ void PanelUnit::Place()
     }
 }
 
-void PanelUnit::LoadBackground() { background_ = LoadResourcePicture(kPanels[id_].backgroundId); }
-
 void PanelUnit::AdoptPalette(HBITMAP source)
 {
     palette_.Reset();
@@ -146,9 +144,7 @@ INT_PTR PanelUnit::Open(HWND window)
     if (!IsUnitAlive(ticket) || kPanels[id_].backgroundId == 0) {
         return result;
     }
-    if (!background_) {
-        LoadBackground();
-    }
+    background_ = LoadResourcePicture(kPanels[id_].backgroundId);
     AdoptPalette(background_.Get());
     return result;
 }

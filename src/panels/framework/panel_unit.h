@@ -34,8 +34,8 @@ public:
 
     // WM_INITDIALOG, with Window() set; the result is the dialog's. For a
     // panel with a background in its table row, the framework then loads the
-    // background if the panel has not (LoadBackground), builds the palette
-    // from it and realises it in the foreground: the last step of opening.
+    // background, builds the palette from it and realises it in the
+    // foreground: the last step of opening.
     virtual INT_PTR Initialise() = 0;
     // The rest return whether the panel handled the message. The default
     // erase paints the row's background; a panel without one leaves it to
@@ -77,9 +77,6 @@ protected:
     // The default rule, the stored position over it, clamping; then the
     // row's repeated move, if it has one.
     void Place();
-    // The background of the table row, for a panel whose opening loads more
-    // pictures after it; the others leave it to the framework.
-    void LoadBackground();
     // The palette built from the picture, realised in the foreground; any
     // previous palette is released. For a panel without a background in its
     // table row.
