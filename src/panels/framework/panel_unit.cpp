@@ -137,7 +137,7 @@ void PanelUnit::SetItemNumber(int id, uint32_t value) const { ::SetDlgItemInt(wi
 INT_PTR PanelUnit::Open(HWND window)
 {
     window_ = window;
-    const UnitTicket ticket{id_, generation_};
+    const UnitTicket ticket = Ticket();
     const INT_PTR result = Initialise();
     // Opening may have sent to another program, and what ran meanwhile may
     // have closed the panel: then nothing of the unit is left to finish.

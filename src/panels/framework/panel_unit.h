@@ -31,6 +31,7 @@ public:
     PanelId Id() const { return id_; }
     HWND Window() const { return window_; }
     HPALETTE Palette() const { return palette_.Get(); }
+    UnitTicket Ticket() const { return {id_, generation_}; }
 
     // WM_INITDIALOG, with Window() set; the result is the dialog's. For a
     // panel with a background in its table row, the framework then loads the
@@ -63,7 +64,7 @@ protected:
     template <typename Call>
     bool AliveAfter(Call&& call)
     {
-        const UnitTicket ticket{id_, generation_};
+        const UnitTicket ticket = Ticket();
         call();
         return IsUnitAlive(ticket);
     }
