@@ -4,7 +4,6 @@
 #include <mmsystem.h>  // the sound flags only: the function is bound late
 
 #include <cstdint>
-#include <new>
 
 #include "catalogue/object_database.h"
 #include "panels/framework/late_bound.h"

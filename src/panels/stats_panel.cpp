@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <new>
 
 #include "base/handles.h"
 #include "panels/framework/panel_unit.h"

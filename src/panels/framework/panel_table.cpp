@@ -1,13 +1,11 @@
 #include "panels/framework/panel_table.h"
 
-#include <iterator>
 #include <memory>
 
 #include "base/table_checks.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/panel_units.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_store.h"
 
 namespace care {
 
