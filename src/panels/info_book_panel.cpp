@@ -4,8 +4,6 @@
 // before it is placed.
 #include <windows.h>
 
-#include <new>
-
 #include "base/handles.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/framework/pictures.h"

@@ -42,7 +42,6 @@ public:
     INT_PTR Initialise() override
     {
         SizeAndPlace(kControls);
-        LoadBackground();
         okFaces_.Load(kOkFaceIds, kOkSize);
         cancelFaces_.Load(kCancelFaceIds, kCancelSize);
         return TRUE;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <new>
 
 #include "base/handles.h"
 #include "panels/framework/panel_unit.h"

@@ -4,7 +4,6 @@
 #include <mmsystem.h>  // the sound flags only: the function is bound late
 
 #include <cstdint>
-#include <new>
 
 #include "catalogue/object_database.h"
 #include "panels/framework/late_bound.h"
@@ -60,7 +59,6 @@ public:
         ShowObject(objects_.SelectedObject());
         SetMoneyField();
         EnableBuy();
-        LoadBackground();
         buyFaces_.Load(kBuyFaceIds, {kBuyWidth, kBuyHeight});
         return TRUE;
     }

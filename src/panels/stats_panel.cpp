@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <new>
 
 #include "base/handles.h"
 #include "panels/framework/panel_unit.h"
@@ -50,7 +49,6 @@ public:
         SizeAndPlace(kControls);
         ShowMoney();
         SetItemNumber(IDC_STATS_DAYS, static_cast<uint32_t>(DayCount()));
-        LoadBackground();
         scoreFaces_.Load(kScoreFaceIds, {kScoreFaceWidth, kScoreFaceHeight});
         moods_.Load(kMoodIds, {kMoodSide, kMoodSide});
         bars_.Load(kBarIds, {kBarWidth, kBarMaxHeight});

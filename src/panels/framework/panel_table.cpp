@@ -1,13 +1,11 @@
 #include "panels/framework/panel_table.h"
 
-#include <iterator>
 #include <memory>
 
 #include "base/table_checks.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/panel_units.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_store.h"
 
 namespace care {
 
@@ -16,9 +14,8 @@ namespace {
 HINSTANCE gInstance = nullptr;
 HWND gOwner = nullptr;
 std::unique_ptr<PanelUnit> gUnits[kPanelCount];
-// The generation of each panel's unit, 0 while it has none; every unit
-// gets a number never given before.
-uint32_t gGenerations[kPanelCount] = {};
+// Every unit gets a generation never given before, so that a ticket never
+// mistakes a later unit (perhaps at the same address) for its own.
 uint32_t gLastGeneration = 0;
 PanelUnit* gCreating = nullptr;
 
@@ -84,16 +81,17 @@ HWND PanelWindow(PanelId panel)
 
 PanelUnit* CreatingPanelUnit() { return gCreating; }
 
-void DiscardPanelUnit(PanelId panel)
-{
-    gGenerations[panel] = 0;
-    gUnits[panel].reset();
-}
+void DiscardPanelUnit(PanelId panel) { gUnits[panel].reset(); }
 
+// The table lets go of a unit before deleting it, so a unit is no longer
+// alive while its members are released.
 bool IsUnitAlive(UnitTicket ticket)
 {
-    return ticket.panel >= 0 && ticket.panel < kPanelCount && ticket.generation != 0 &&
-           gGenerations[ticket.panel] == ticket.generation;
+    if (ticket.panel < 0 || ticket.panel >= kPanelCount) {
+        return false;
+    }
+    const PanelUnit* unit = gUnits[ticket.panel].get();
+    return unit != nullptr && unit->Ticket().generation == ticket.generation;
 }
 
 void OpenPanel(PanelId panel)
@@ -107,12 +105,11 @@ void OpenPanel(PanelId panel)
         if (!unit) {
             return;
         }
-        DiscardPanelUnit(panel);
-        const UnitTicket ticket{panel, ++gLastGeneration};
         unit->id_ = panel;
-        unit->generation_ = ticket.generation;
+        unit->generation_ = ++gLastGeneration;
+        const UnitTicket ticket = unit->Ticket();
+        DiscardPanelUnit(panel);
         gUnits[panel] = std::move(unit);
-        gGenerations[panel] = ticket.generation;
         // Initialising may send to another program, and what runs meanwhile
         // may close this panel, or close it and open it again: from here on
         // only the ticket says whether the unit is still this opening's.

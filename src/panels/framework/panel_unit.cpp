@@ -87,8 +87,6 @@ void PanelUnit::Place()
     }
 }
 
-void PanelUnit::LoadBackground() { background_ = LoadResourcePicture(kPanels[id_].backgroundId); }
-
 void PanelUnit::AdoptPalette(HBITMAP source)
 {
     palette_.Reset();
@@ -139,16 +137,14 @@ void PanelUnit::SetItemNumber(int id, uint32_t value) const { ::SetDlgItemInt(wi
 INT_PTR PanelUnit::Open(HWND window)
 {
     window_ = window;
-    const UnitTicket ticket{id_, generation_};
+    const UnitTicket ticket = Ticket();
     const INT_PTR result = Initialise();
     // Opening may have sent to another program, and what ran meanwhile may
     // have closed the panel: then nothing of the unit is left to finish.
     if (!IsUnitAlive(ticket) || kPanels[id_].backgroundId == 0) {
         return result;
     }
-    if (!background_) {
-        LoadBackground();
-    }
+    background_ = LoadResourcePicture(kPanels[id_].backgroundId);
     AdoptPalette(background_.Get());
     return result;
 }

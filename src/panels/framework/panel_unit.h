@@ -31,11 +31,12 @@ public:
     PanelId Id() const { return id_; }
     HWND Window() const { return window_; }
     HPALETTE Palette() const { return palette_.Get(); }
+    UnitTicket Ticket() const { return {id_, generation_}; }
 
     // WM_INITDIALOG, with Window() set; the result is the dialog's. For a
     // panel with a background in its table row, the framework then loads the
-    // background if the panel has not (LoadBackground), builds the palette
-    // from it and realises it in the foreground: the last step of opening.
+    // background, builds the palette from it and realises it in the
+    // foreground: the last step of opening.
     virtual INT_PTR Initialise() = 0;
     // The rest return whether the panel handled the message. The default
     // erase paints the row's background; a panel without one leaves it to
@@ -63,7 +64,7 @@ protected:
     template <typename Call>
     bool AliveAfter(Call&& call)
     {
-        const UnitTicket ticket{id_, generation_};
+        const UnitTicket ticket = Ticket();
         call();
         return IsUnitAlive(ticket);
     }
@@ -77,9 +78,6 @@ protected:
     // The default rule, the stored position over it, clamping; then the
     // row's repeated move, if it has one.
     void Place();
-    // The background of the table row, for a panel whose opening loads more
-    // pictures after it; the others leave it to the framework.
-    void LoadBackground();
     // The palette built from the picture, realised in the foreground; any
     // previous palette is released. For a panel without a background in its
     // table row.

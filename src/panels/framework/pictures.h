@@ -78,13 +78,13 @@ public:
         static_assert(N <= kMaxCount);
         Load(ids, static_cast<int>(N), size);
     }
-    void Release();
     // Null outside the set.
     HBITMAP operator[](int index) const;
     SIZE Size() const { return size_; }
 
 private:
     void Load(const int* ids, int count, SIZE size);
+    void Release();
 
     BitmapHandle pictures_[kMaxCount];
     int count_ = 0;
