@@ -12,7 +12,8 @@ packages=(
   wine wine64
   xvfb xauth x11-utils xdotool
   googletest nlohmann-json3-dev libcli11-dev
-  imagemagick python3 python3-pil fonts-dejavu-core
+  imagemagick python3 python3-pil
+  fonts-dejavu-core fonts-dejavu-extra  # the artwork's faces; its italic serif is in -extra
   clang libclang-rt-14-dev
 )
 missing=()

@@ -80,27 +80,13 @@ struct KernelHandleTraits {
     static void Close(Handle h) { ::CloseHandle(h); }
 };
 
-struct RegKeyTraits {
-    using Handle = HKEY;
+// Most handles: null when there is none, released by one call.
+template <typename NullableHandle, auto kClose>
+struct NullableTraits {
+    using Handle = NullableHandle;
     static Handle Empty() { return nullptr; }
     static bool IsEmpty(Handle h) { return h == nullptr; }
-    static void Close(Handle h) { ::RegCloseKey(h); }
-};
-
-// A module loaded with LoadLibraryExA, for instance to read another
-// program's resources.
-struct ModuleTraits {
-    using Handle = HMODULE;
-    static Handle Empty() { return nullptr; }
-    static bool IsEmpty(Handle h) { return h == nullptr; }
-    static void Close(Handle h) { ::FreeLibrary(h); }
-};
-
-struct IconTraits {
-    using Handle = HICON;
-    static Handle Empty() { return nullptr; }
-    static bool IsEmpty(Handle h) { return h == nullptr; }
-    static void Close(Handle h) { ::DestroyIcon(h); }
+    static void Close(Handle h) { kClose(h); }
 };
 
 struct FindHandleTraits {
@@ -108,13 +94,6 @@ struct FindHandleTraits {
     static Handle Empty() { return INVALID_HANDLE_VALUE; }
     static bool IsEmpty(Handle h) { return h == nullptr || h == INVALID_HANDLE_VALUE; }
     static void Close(Handle h) { ::FindClose(h); }
-};
-
-struct MappedViewTraits {
-    using Handle = void*;
-    static Handle Empty() { return nullptr; }
-    static bool IsEmpty(Handle h) { return h == nullptr; }
-    static void Close(Handle h) { ::UnmapViewOfFile(h); }
 };
 
 // How many bitmaps and palettes our owners hold right now. GetGuiResources
@@ -135,23 +114,18 @@ struct GdiObjectTraits {
     }
 };
 
-struct MemoryDcTraits {
-    using Handle = HDC;
-    static Handle Empty() { return nullptr; }
-    static bool IsEmpty(Handle h) { return h == nullptr; }
-    static void Close(Handle h) { ::DeleteDC(h); }
-};
-
 // A file handle from CreateFileA: INVALID_HANDLE_VALUE counts as empty.
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
-using RegKey = UniqueHandle<RegKeyTraits>;
-using MappedView = UniqueHandle<MappedViewTraits>;
-using LoadedModule = UniqueHandle<ModuleTraits>;
-using IconHandle = UniqueHandle<IconTraits>;
+using RegKey = UniqueHandle<NullableTraits<HKEY, ::RegCloseKey>>;
+using MappedView = UniqueHandle<NullableTraits<void*, ::UnmapViewOfFile>>;
+// A module loaded with LoadLibraryExA, for instance to read another
+// program's resources.
+using LoadedModule = UniqueHandle<NullableTraits<HMODULE, ::FreeLibrary>>;
+using IconHandle = UniqueHandle<NullableTraits<HICON, ::DestroyIcon>>;
 using FindHandle = UniqueHandle<FindHandleTraits>;
 using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using PaletteHandle = UniqueHandle<GdiObjectTraits<HPALETTE>>;
-using MemoryDc = UniqueHandle<MemoryDcTraits>;
+using MemoryDc = UniqueHandle<NullableTraits<HDC, ::DeleteDC>>;
 
 // A window's device context from GetDC (client area) or GetWindowDC (the
 // whole window), released with ReleaseDC on the same window.

@@ -76,23 +76,19 @@ void ScheduleSave()
     }
 }
 
-// Once a day: at start-up, and at the first save after midnight for a
-// server that runs on. Never after a refused start or PetTidyRegistry.
-void BackUpOncePerDay()
-{
-    if (!gServer.startupFailed && !CurrentPetState().saveSuppressed) {
-        WriteDailyBackup();
-    }
-}
+// Nothing is written after a refused start or PetTidyRegistry.
+bool MayWritePet() { return !gServer.startupFailed && !CurrentPetState().saveSuppressed; }
 
+// The day's backup is written at start-up and, for a server that runs on,
+// at the first save after midnight.
 void OnSaveTimer(HWND window)
 {
     ::KillTimer(window, kSaveTimer);
     gServer.saveScheduled = false;
-    if (!gServer.startupFailed && !CurrentPetState().saveSuppressed) {
+    if (MayWritePet()) {
         SaveLastingState();
+        WriteDailyBackup();
     }
-    BackUpOncePerDay();
 }
 
 void CloseServer(HWND window)
@@ -105,7 +101,7 @@ void CloseServer(HWND window)
 
 void OnDestroy()
 {
-    if (!gServer.startupFailed && !CurrentPetState().saveSuppressed) {
+    if (MayWritePet()) {
         SavePetState();
     }
     ReleaseObjectDatabase();
@@ -137,7 +133,9 @@ LRESULT CALLBACK ServerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_QUERYENDSESSION:
         return TRUE;
     case kDailyBackupMessage:
-        BackUpOncePerDay();
+        if (MayWritePet()) {
+            WriteDailyBackup();
+        }
         return 0;
     case WM_TIMER:
         if (wParam == kSaveTimer) {
