@@ -188,7 +188,10 @@ double ListScrollFloor()
 {
     const HWND window = CreateBareDialog(kOwnedItemsPanel, IDC_OWNED_ITEMS_LIST, kRecords);
     const HWND list = ::GetDlgItem(window, IDC_OWNED_ITEMS_LIST);
-    if (window == nullptr || list == nullptr) {
+    if (list == nullptr) {
+        if (window != nullptr) {
+            ::DestroyWindow(window);
+        }
         return -1;
     }
     ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
