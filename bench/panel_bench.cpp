@@ -6,9 +6,10 @@
 // - the Shop's opening on 500 records against 1, and Owned Items' with 500
 //   owned objects against 1 (in this process, on real windows);
 // - PetUseObj sent to a running server while Owned Items lists 500 objects,
-//   against the same request with the panel closed, and against that plus
-//   what the platform takes to scroll such a list and paint it (its themed
-//   scroll bar above all);
+//   against the same request with the panel closed; and a round of such
+//   uses together with the painting that the server leaves for after the
+//   last of them (the scrolled list, its scroll bar, the picture), against
+//   the same round with the panel closed;
 // - the test server's start-up to its first answer, 500 records, against
 //   the transport floor program.
 // A set-up that fails prints no figure and ends with exit code 1; it is
@@ -180,35 +181,6 @@ bool AddBeyondPlatformRow(const Row& panelRow, PanelId panel, int listId, std::v
     return true;
 }
 
-// The platform's own part of a use that selects another object while Owned
-// Items is open: the same list, in a bare dialog of the same template,
-// holding as many items, scrolled to and selecting another item, and
-// repainted. Negative when the dialog did not open.
-double ListScrollFloor()
-{
-    const HWND window = CreateBareDialog(kOwnedItemsPanel, IDC_OWNED_ITEMS_LIST, kRecords);
-    const HWND list = ::GetDlgItem(window, IDC_OWNED_ITEMS_LIST);
-    if (list == nullptr) {
-        if (window != nullptr) {
-            ::DestroyWindow(window);
-        }
-        return -1;
-    }
-    ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    std::vector<double> times;
-    for (int i = 0; i < kUseRounds * kUsesPerRound; ++i) {
-        const int item = (i * 37) % kRecords;
-        const double start = bench::NowMicroseconds();
-        ::SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(item), 0);
-        ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(item), 0);
-        ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        times.push_back(bench::NowMicroseconds() - start);
-    }
-    ::DestroyWindow(window);
-    Pump();
-    return Median(times);
-}
-
 // Points the process at an installation and loads its catalogue.
 bool UseInstallation(const bench::BenchInstallation& installation)
 {
@@ -234,11 +206,30 @@ double TimedUse(const test::ServerProcess& server, int32_t object)
     return bench::NowMicroseconds() - start;
 }
 
+// The painting that uses which scroll the list leave for a moment after the
+// last of them: from when the server shows the held list again until the
+// panel is painted (this process asks for the painting, and waits for it).
+// Negative when the list did not show again.
+double HeldPaintingTime(HWND panel)
+{
+    const HWND list = ::GetDlgItem(panel, IDC_OWNED_ITEMS_LIST);
+    const double deadline = bench::NowMicroseconds() + 2e6;
+    while ((::GetWindowLongA(list, GWL_STYLE) & WS_VISIBLE) == 0) {
+        if (bench::NowMicroseconds() > deadline) {
+            return -1;
+        }
+        ::SwitchToThread();
+    }
+    const double start = bench::NowMicroseconds();
+    ::RedrawWindow(panel, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return bench::NowMicroseconds() - start;
+}
+
 // A server whose pet owns a thousand of each of the 500 objects, so every
 // use leaves its object listed. Rounds alternate the panel closed and open;
 // while open, a use either selects another object (the list scrolls to it)
 // or uses the selected one again.
-bool MeasureUses(const std::string& root, double scrollFloor, std::vector<Row>* rows)
+bool MeasureUses(const std::string& root, std::vector<Row>* rows)
 {
     std::vector<int32_t> counts(kRecords, 1000);
     RegKey key;
@@ -257,11 +248,16 @@ bool MeasureUses(const std::string& root, double scrollFloor, std::vector<Row>* 
     std::vector<double> closed;
     std::vector<double> moving;
     std::vector<double> again;
+    std::vector<double> closedBursts;
+    std::vector<double> movingBursts;  // with the painting they leave for after
     int32_t next = 1;
     for (int round = 0; round < kUseRounds; ++round) {
+        double burst = 0;
         for (int i = 0; i < kUsesPerRound; ++i) {
             closed.push_back(TimedUse(server, next++ % kRecords));
+            burst += closed.back();
         }
+        closedBursts.push_back(burst);
         server.Send(kPetInvokeUse);
         const HWND panel = test::FindProcessWindow(server.ProcessId(), nullptr, "Owned Items");
         if (panel == nullptr) {
@@ -271,9 +267,17 @@ bool MeasureUses(const std::string& root, double scrollFloor, std::vector<Row>* 
         for (int i = 0; i < kUsesPerRound; ++i) {
             again.push_back(TimedUse(server, 0));  // "Object number 0", selected at the opening
         }
+        burst = 0;
         for (int i = 0; i < kUsesPerRound; ++i) {
             moving.push_back(TimedUse(server, next++ % kRecords));
+            burst += moving.back();
         }
+        const double painting = HeldPaintingTime(panel);
+        if (painting < 0) {
+            std::printf("the list did not show again after the uses\n");
+            return false;
+        }
+        movingBursts.push_back(burst + painting);
         DWORD_PTR ignored = 0;
         ::SendMessageTimeoutA(panel, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &ignored);
     }
@@ -281,8 +285,8 @@ bool MeasureUses(const std::string& root, double scrollFloor, std::vector<Row>* 
     const double closedMedian = Median(closed);
     rows->push_back({"PetUseObj, Owned Items open (500 listed), selecting another vs closed", Median(moving),
                      closedMedian, 3.0});
-    rows->push_back({"  the same, vs closed plus the platform's scroll of the list", Median(moving),
-                     closedMedian + scrollFloor, 3.0});
+    rows->push_back({"  25 such uses and the painting left for after them, vs 25 closed", Median(movingBursts),
+                     Median(closedBursts), 3.0});
     rows->push_back({"PetUseObj, Owned Items open (500 listed), the selected one vs closed", Median(again),
                      closedMedian, 3.0});
     return true;
@@ -410,12 +414,8 @@ int main()
 
     std::vector<Row> rows;
     const bool measured = MeasurePanels(large, small, &rows);
-    const double scrollFloor = measured ? ListScrollFloor() : -1;
     ::DestroyWindow(owner);
-    if (measured && scrollFloor < 0) {
-        std::printf("the bare Owned Items dialog did not open\n");
-    }
-    if (!measured || scrollFloor < 0 || !MeasureUses(large.Root(), scrollFloor, &rows) ||
+    if (!measured || !MeasureUses(large.Root(), &rows) ||
         !MeasureStartups(large.Root(), &rows)) {
         return bench::RefuseFigures("a measurement's set-up failed");
     }

@@ -198,18 +198,28 @@ public:
     // selected if listed, nothing otherwise; the caret on it, or on the
     // first item; scrolled as selecting it scrolls a list that starts at
     // its top), but only the object's own item is added or removed. A count
-    // that stays other than 0 changes no item, only how it is drawn.
+    // that stays other than 0 changes no item, only how it is drawn. What
+    // costs more than the change (the scroll bar's redraw, the picture's
+    // loading) waits for the end of a burst of changes, so that a companion
+    // using objects one after the other does not wait for it each time.
     void Refresh(int32_t object)
     {
-        // The list's redraw stays on: turning it back on repaints its scroll
-        // bar at once, which costs more than all the rest, while each step
-        // here updates the scroll bar only when it changes it.
         const HWND list = objects_.Handle();
-        ::LockWindowUpdate(list);
         int index = ListedIndex(object);
-        if (Listable(object) && index < 0) {
+        const bool comes = Listable(object) && index < 0;
+        const bool goes = !Listable(object) && index >= 0;
+        const int selecting = goes ? -1 : comes ? InsertionPlace(object) : index;
+        const int32_t selected = selecting >= 0 ? object : -1;
+        // The scroll bar changes when an item comes or goes or the list
+        // scrolls.
+        const bool holdList = comes || goes || objects_.SelectingScrolls(selecting);
+        if (holdList || selected != objects_.Shown()) {
+            objects_.HoldPainting(holdList);
+        }
+        ::LockWindowUpdate(list);
+        if (comes) {
             index = InsertItem(object);
-        } else if (!Listable(object) && index >= 0) {
+        } else if (goes) {
             RemoveItem(index);
             index = -1;
         }
@@ -226,11 +236,9 @@ public:
         } else {
             ::InvalidateRect(list, &item, TRUE);
         }
-        const int32_t selected = index >= 0 ? object : -1;
-        if (selected != objects_.Shown()) {
-            objects_.Show(selected);
-            const RECT square = ObjectPicture::Square();
-            ::InvalidateRect(Window(), &square, TRUE);
+        const int32_t shown = index >= 0 ? object : -1;
+        if (shown != objects_.Shown()) {
+            objects_.ShowLater(shown);
         }
     }
 
@@ -265,11 +273,16 @@ private:
         });
     }
 
+    // Where the object goes in the list's order.
+    int InsertionPlace(int32_t object) const
+    {
+        return static_cast<int>(std::upper_bound(listed_, listed_ + listedCount_, object, ListsBefore) - listed_);
+    }
+
     // At its place in the order; its index, or -1 when the list took nothing.
     int InsertItem(int32_t object)
     {
-        const int32_t* place = std::upper_bound(listed_, listed_ + listedCount_, object, ListsBefore);
-        const int index = static_cast<int>(place - listed_);
+        const int index = InsertionPlace(object);
         if (listedCount_ == kOwnedSlots || objects_.Insert(index, object) != index) {
             return -1;
         }

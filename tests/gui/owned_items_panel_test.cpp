@@ -317,16 +317,23 @@ TEST_P(OwnedItemsRefresh, LeavesTheListAsARefillFromScratchDoes)
     } else {
         UseOwnedObject(change.object);
     }
+    // What the list holds and the description are there when the change
+    // returns; only painting may wait for a moment.
+    const ListState atOnce = State();
+    const std::string descriptionAtOnce = Description();
     Pump();
     const ListState refreshed = State();
-    const Pixels refreshedPixels = CaptureClient(List());
+    EXPECT_EQ(atOnce, refreshed);
+    EXPECT_TRUE(::IsWindowVisible(List()));
+    const Pixels refreshedPixels = CaptureWindow(List());
     const bool listed = refreshed.selected >= 0;
-    EXPECT_EQ(Description(), listed ? "About " + ReversedCatalogue(change.objects)[change.object].displayName : "");
+    EXPECT_EQ(descriptionAtOnce,
+              listed ? "About " + ReversedCatalogue(change.objects)[change.object].displayName : "");
     EXPECT_EQ(PictureSquareDifferences(listed), 0);
 
     RefillWholly(change.object);
     EXPECT_EQ(refreshed, State());
-    EXPECT_EQ(Differences(refreshedPixels, CaptureClient(List())), 0);
+    EXPECT_EQ(Differences(refreshedPixels, CaptureWindow(List())), 0);  // its scroll bar too
 }
 
 // Object i sorts at place n - 1 - i. The list shows a dozen or so whole

@@ -181,14 +181,21 @@ bool ScreenIsPaletteDevice()
     return palettised;
 }
 
-Pixels CaptureClient(HWND window)
+namespace {
+
+Pixels CaptureArea(HWND window, bool whole)
 {
-    RECT client{};
-    ::GetClientRect(window, &client);
+    RECT area{};
+    if (whole) {
+        ::GetWindowRect(window, &area);
+        ::OffsetRect(&area, -area.left, -area.top);
+    } else {
+        ::GetClientRect(window, &area);
+    }
     Pixels pixels;
-    pixels.width = client.right;
-    pixels.height = client.bottom;
-    HDC windowDc = ::GetDC(window);
+    pixels.width = area.right;
+    pixels.height = area.bottom;
+    HDC windowDc = whole ? ::GetWindowDC(window) : ::GetDC(window);
     HDC memory = ::CreateCompatibleDC(windowDc);
     void* bits = nullptr;
     HBITMAP bitmap = CreateCanvasBitmap(windowDc, pixels.width, pixels.height, &bits);
@@ -206,6 +213,12 @@ Pixels CaptureClient(HWND window)
     }
     return pixels;
 }
+
+}  // namespace
+
+Pixels CaptureClient(HWND window) { return CaptureArea(window, false); }
+
+Pixels CaptureWindow(HWND window) { return CaptureArea(window, true); }
 
 Canvas::Canvas(int width, int height) : width_(width), height_(height)
 {

@@ -64,6 +64,8 @@ bool ScreenIsPaletteDevice();
 
 // What the window's client area shows now.
 Pixels CaptureClient(HWND window);
+// With the frame: borders and scroll bars.
+Pixels CaptureWindow(HWND window);
 
 // A canvas to compose the expected picture from resource pictures.
 class Canvas {

@@ -6,6 +6,29 @@
 
 namespace care {
 
+namespace {
+
+// Long enough that the changes of a burst (a companion's uses one after the
+// other) paint once, short enough not to be seen.
+constexpr UINT kHeldPaintingDelay = 20;  // milliseconds
+
+// Shows a held list again and paints it whole, and the picture. The timer
+// carries the list's control id, so nothing of the panel has to outlive it;
+// the timer goes with the panel's window.
+void CALLBACK PaintHeld(HWND panel, UINT, UINT_PTR listId, DWORD)
+{
+    ::KillTimer(panel, listId);
+    const HWND list = ::GetDlgItem(panel, static_cast<int>(listId));
+    if (list != nullptr && (::GetWindowLongA(list, GWL_STYLE) & WS_VISIBLE) == 0) {
+        ::DefWindowProcA(list, WM_SETREDRAW, TRUE, 0);
+        ::RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    }
+    const RECT square = ObjectPicture::Square();
+    ::InvalidateRect(panel, &square, TRUE);
+}
+
+}  // namespace
+
 void ObjectList::Attach(HWND panel, int listId, int descriptionId)
 {
     panel_ = panel;
@@ -52,14 +75,29 @@ int32_t ObjectList::SelectedObject() const
 
 void ObjectList::Show(int32_t object)
 {
-    if (object >= 0) {
-        picture_.Load(object);
-    } else {
-        picture_.Free();
-    }
+    ShowLater(object);
+    Picture();
+}
+
+void ObjectList::ShowLater(int32_t object)
+{
     const ObjectRecord* record = FindObject(object);
     ::SetDlgItemTextA(panel_, descriptionId_, record != nullptr ? record->description : "");
     shown_ = object;
+    pictureLater_ = true;
+}
+
+const ObjectPicture* ObjectList::Picture()
+{
+    if (pictureLater_) {
+        pictureLater_ = false;
+        if (shown_ >= 0) {
+            picture_.Load(shown_);
+        } else {
+            picture_.Free();
+        }
+    }
+    return &picture_;
 }
 
 // A refill starts with the caret on the first item and the list at its top,
@@ -76,6 +114,28 @@ void ObjectList::SelectAsRefilled(int index) const
     ::SendMessageA(list_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     if (index < 0) {
         ::SendMessageA(list_, LB_SETCARETINDEX, 0, FALSE);
+    }
+}
+
+bool ObjectList::SelectingScrolls(int index) const
+{
+    const int top = index < 0 ? 0 : TopIndexShowing(index);
+    return ::SendMessageA(list_, LB_GETTOPINDEX, 0, 0) != top;
+}
+
+// The list's own WM_SETREDRAW stops its painting but not its scroll bar's,
+// and blanks the list should it be painted meanwhile; the window's is what
+// holds everything back: the list no longer counts as visible (it is not
+// hidden, nothing under it is uncovered), and so draws nothing. Each change
+// restarts the wait.
+void ObjectList::HoldPainting(bool holdList) const
+{
+    const int listId = ::GetDlgCtrlID(list_);
+    if (holdList && (::GetWindowLongA(list_, GWL_STYLE) & WS_VISIBLE) != 0) {
+        ::DefWindowProcA(list_, WM_SETREDRAW, FALSE, 0);
+    }
+    if (::SetTimer(panel_, static_cast<UINT_PTR>(listId), kHeldPaintingDelay, PaintHeld) == 0) {
+        PaintHeld(panel_, WM_TIMER, static_cast<UINT_PTR>(listId), 0);  // no timer: no holding back
     }
 }
 

@@ -43,13 +43,30 @@ public:
     // The object's picture and description, or none for -1. The picture
     // shows only through the panel's erase step: the caller repaints.
     void Show(int32_t object);
+    // The same, but the picture is loaded when the panel next paints it,
+    // which is when held painting resumes (HoldPainting): loading it costs
+    // more than the change that calls for it, and only painting shows it.
+    // The description changes at once.
+    void ShowLater(int32_t object);
     int32_t Shown() const { return shown_; }
-    const ObjectPicture* Picture() const { return &picture_; }
+    // For the erase step; loads a picture shown later.
+    const ObjectPicture* Picture();
 
     // Selects index (-1: nothing) as a refill from scratch would leave the
     // list: the caret on it, or on the first item, and scrolled as selecting
     // it scrolls a list that starts at its top.
     void SelectAsRefilled(int index) const;
+    // Whether selecting index (-1: nothing) as a refill would scroll the list.
+    bool SelectingScrolls(int index) const;
+
+    // Leaves the list and the picture on screen as they are until a moment
+    // after the last of a burst of changes, then paints them whole, the
+    // list's frame and scroll bar with it. Redrawing the scroll bar at every
+    // change costs more than all the changes (the platform draws it at once,
+    // themed), and whoever made the change waits for it. The list keeps its
+    // items, selection and scroll position all along; only painting waits.
+    // Without holdList, only the picture waits.
+    void HoldPainting(bool holdList) const;
 
 private:
     void BeginFill(int count) const;
@@ -61,6 +78,7 @@ private:
     int descriptionId_ = 0;
     ObjectPicture picture_;
     int32_t shown_ = -1;  // the object whose picture and description show
+    bool pictureLater_ = false;  // shown_'s picture is still to be loaded
 };
 
 }  // namespace care
