@@ -12,13 +12,6 @@ namespace {
 
 int gLiveUnits = 0;
 
-void MoveKeepingSize(HWND window, int32_t x, int32_t y)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    ::MoveWindow(window, x, y, rect.right - rect.left, rect.bottom - rect.top, FALSE);
-}
-
 // Whether some monitor shows any part of a window of this size at (x, y).
 // Edges are computed in 64 bits and kept within a range no screen reaches,
 // so a corner near the end of the 32-bit range cannot wrap onto a screen.
@@ -51,40 +44,42 @@ bool PanelUnit::NotifyPetProgram(int32_t value)
 void PanelUnit::SizeAndPlace(std::span<const ControlPlace> controls)
 {
     const PanelDefinition& definition = kPanels[id_];
-    if (definition.sizing == Sizing::kTableSize) {
-        SizePanelToClient(window_, definition.clientWidth, definition.clientHeight, controls.data(),
-                          static_cast<int>(controls.size()));
-    }
-    Place();
-}
-
-void PanelUnit::Place()
-{
-    const PanelDefinition& definition = kPanels[id_];
-    PanelPlacement(window_, kPanelPositionNames[id_], true, definition.defaultPosition, &x_, &y_);
-    if (definition.repeatedMove == RepeatedMove::kNone) {
+    if (definition.sizing != Sizing::kTableSize) {
+        Place();
         return;
     }
-    // The second reading is not clamped: a stored position outside the work
-    // area is used as stored until the next display change, which is what
-    // lets these panels stay on a second screen. A position that no screen
-    // shows any part of (a screen since removed, an imported position) keeps
-    // the clamped place instead, or the user could neither reach nor close it.
-    RECT rect{};
-    ::GetWindowRect(window_, &rect);
-    const int32_t width = rect.right - rect.left;
-    const int32_t height = rect.bottom - rect.top;
-    int32_t x = x_;
-    int32_t y = y_;
-    if (definition.repeatedMove == RepeatedMove::kDefaultThenStored) {
-        DefaultPanelPosition(definition.defaultPosition, WorkAreaSize(), width, height, &x, &y);
+    PlaceControls(window_, controls.data(), static_cast<int>(controls.size()));
+    PlaceAt(OuterSizeForClient(window_, definition.clientWidth, definition.clientHeight));
+}
+
+void PanelUnit::Place() { PlaceAt(OuterSize(window_)); }
+
+// The size, the place and the repeated move are all reckoned first and made
+// in one move: each move of a window is a round of messages and a trip to
+// the window manager, and nothing sees the window before it shows.
+void PanelUnit::PlaceAt(AreaSize outer)
+{
+    const PanelDefinition& definition = kPanels[id_];
+    PanelPosition(kPanelPositionNames[id_], true, definition.defaultPosition, outer, &x_, &y_);
+    if (definition.repeatedMove != RepeatedMove::kNone) {
+        // The second reading is not clamped: a stored position outside the
+        // work area is used as stored until the next display change, which
+        // is what lets these panels stay on a second screen. A position that
+        // no screen shows any part of (a screen since removed, an imported
+        // position) keeps the clamped place instead, or the user could
+        // neither reach nor close it.
+        int32_t x = x_;
+        int32_t y = y_;
+        if (definition.repeatedMove == RepeatedMove::kDefaultThenStored) {
+            DefaultPanelPosition(definition.defaultPosition, WorkAreaSize(), outer.width, outer.height, &x, &y);
+        }
+        ReadPanelPosition(kPanelPositionNames[id_], &x, &y);
+        if (AnyScreenShows(x, y, outer.width, outer.height)) {
+            x_ = x;
+            y_ = y;
+        }
     }
-    ReadPanelPosition(kPanelPositionNames[id_], &x, &y);
-    if (AnyScreenShows(x, y, width, height)) {
-        x_ = x;
-        y_ = y;
-        MoveKeepingSize(window_, x_, y_);
-    }
+    ::MoveWindow(window_, x_, y_, outer.width, outer.height, FALSE);
 }
 
 void PanelUnit::AdoptPalette(HBITMAP source)

@@ -76,7 +76,7 @@ protected:
     // sizes itself: it fits its own window and then calls Place.
     void SizeAndPlace(std::span<const ControlPlace> controls);
     // The default rule, the stored position over it, clamping; then the
-    // row's repeated move, if it has one.
+    // row's repeated move, if it has one. The window keeps its size.
     void Place();
     // The palette built from the picture, realised in the foreground; any
     // previous palette is released. For a panel without a background in its
@@ -91,6 +91,9 @@ protected:
     void DrawButton(const DRAWITEMSTRUCT& item, const PictureSet& faces, int faceIndex) const;
 
 private:
+    // Place for a window of the given outer size, which it takes.
+    void PlaceAt(AreaSize outer);
+
     friend INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     friend void OpenPanel(PanelId panel);  // sets the id and generation
     INT_PTR Open(HWND window);

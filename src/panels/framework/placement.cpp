@@ -44,14 +44,14 @@ int32_t Coordinate(Anchor anchor, int32_t area, int32_t size)
     return (area - size) / 2;
 }
 
+}  // namespace
+
 AreaSize OuterSize(HWND window)
 {
     RECT rect{};
     ::GetWindowRect(window, &rect);
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
-
-}  // namespace
 
 AreaSize WorkAreaSize()
 {
@@ -62,13 +62,17 @@ AreaSize WorkAreaSize()
     return {::GetSystemMetrics(SM_CXFULLSCREEN), ::GetSystemMetrics(SM_CYFULLSCREEN)};
 }
 
-void SizePanelToClient(HWND window, int width, int height, const ControlPlace* controls, int controlCount)
+AreaSize OuterSizeForClient(HWND window, int width, int height)
 {
     RECT rect{0, 0, width, height};
     const DWORD style = static_cast<DWORD>(::GetWindowLongA(window, GWL_STYLE));
     const DWORD exStyle = static_cast<DWORD>(::GetWindowLongA(window, GWL_EXSTYLE));
     ::AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-    ::MoveWindow(window, 0, 0, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void PlaceControls(HWND window, const ControlPlace* controls, int controlCount)
+{
     for (int i = 0; i < controlCount; ++i) {
         const ControlPlace& place = controls[i];
         ::MoveWindow(::GetDlgItem(window, place.id), place.x, place.y, place.width, place.height, FALSE);
@@ -83,18 +87,23 @@ void DefaultPanelPosition(DefaultPosition rule, AreaSize workArea, int32_t width
     *y = Coordinate(row.y, workArea.height, height);
 }
 
+void PanelPosition(const char* positionName, bool useDefaults, DefaultPosition rule, AreaSize outer, int32_t* x,
+                   int32_t* y)
+{
+    const AreaSize area = WorkAreaSize();
+    if (useDefaults) {
+        DefaultPanelPosition(rule, area, outer.width, outer.height, x, y);
+        ReadPanelPosition(positionName, x, y);
+    }
+    *x = std::min(std::max(*x, 0), area.width - outer.width);
+    *y = std::min(std::max(*y, 0), area.height - outer.height);
+}
+
 void PanelPlacement(HWND window, const char* positionName, bool useDefaults, DefaultPosition rule, int32_t* x,
                     int32_t* y)
 {
-    if (useDefaults) {
-        const AreaSize outer = OuterSize(window);
-        DefaultPanelPosition(rule, WorkAreaSize(), outer.width, outer.height, x, y);
-        ReadPanelPosition(positionName, x, y);
-    }
     const AreaSize outer = OuterSize(window);
-    const AreaSize area = WorkAreaSize();
-    *x = std::min(std::max(*x, 0), area.width - outer.width);
-    *y = std::min(std::max(*y, 0), area.height - outer.height);
+    PanelPosition(positionName, useDefaults, rule, outer, x, y);
     ::MoveWindow(window, *x, *y, outer.width, outer.height, FALSE);
 }
 

@@ -27,17 +27,27 @@ struct ControlPlace {
     int height;
 };
 
-// Resizes the window so its client area is width x height, then moves each
-// listed control to its place; nothing repaints.
-void SizePanelToClient(HWND window, int width, int height, const ControlPlace* controls, int controlCount);
+// The outer size of the window were its client area width x height.
+AreaSize OuterSizeForClient(HWND window, int width, int height);
+
+// Moves each listed control to its place; nothing repaints.
+void PlaceControls(HWND window, const ControlPlace* controls, int controlCount);
+
+// The window's outer size as it is.
+AreaSize OuterSize(HWND window);
 
 // The default-position rule applied to a window of the given outer size.
 void DefaultPanelPosition(DefaultPosition rule, AreaSize workArea, int32_t width, int32_t height, int32_t* x,
                           int32_t* y);
 
 // With useDefaults: the default rule, then the stored position over it. Then
-// always: clamp into the work area (upper bound last, so a window larger than
-// the area gets a negative coordinate) and move there, size unchanged.
+// always: clamp a window of the given outer size into the work area (upper
+// bound last, so a window larger than the area gets a negative coordinate).
+// Moves nothing.
+void PanelPosition(const char* positionName, bool useDefaults, DefaultPosition rule, AreaSize outer, int32_t* x,
+                   int32_t* y);
+
+// PanelPosition for the window as it is, and moves it there, size unchanged.
 void PanelPlacement(HWND window, const char* positionName, bool useDefaults, DefaultPosition rule, int32_t* x,
                     int32_t* y);
 
