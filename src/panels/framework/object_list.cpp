@@ -107,7 +107,7 @@ const ObjectPicture* ObjectList::Picture()
 // it would after a refill.
 void ObjectList::SelectAsRefilled(int index) const
 {
-    const int top = index < 0 ? 0 : TopIndexShowing(index);
+    const int top = TopAfterSelecting(index);
     if (::SendMessageA(list_, LB_GETTOPINDEX, 0, 0) != top) {
         ::SendMessageA(list_, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
     }
@@ -119,8 +119,7 @@ void ObjectList::SelectAsRefilled(int index) const
 
 bool ObjectList::SelectingScrolls(int index) const
 {
-    const int top = index < 0 ? 0 : TopIndexShowing(index);
-    return ::SendMessageA(list_, LB_GETTOPINDEX, 0, 0) != top;
+    return ::SendMessageA(list_, LB_GETTOPINDEX, 0, 0) != TopAfterSelecting(index);
 }
 
 // The list's own WM_SETREDRAW stops its painting but not its scroll bar's,
@@ -139,11 +138,14 @@ void ObjectList::HoldPainting(bool holdList) const
     }
 }
 
-// The top item after selecting index in a list that shows its first item:
-// unchanged while the item shows whole, otherwise the one that makes the item
-// the last whole row.
-int ObjectList::TopIndexShowing(int index) const
+// The top item after selecting index (-1: nothing) in a list that shows its
+// first item: unchanged while the item shows whole, otherwise the one that
+// makes the item the last whole row.
+int ObjectList::TopAfterSelecting(int index) const
 {
+    if (index < 0) {
+        return 0;
+    }
     RECT client{};
     ::GetClientRect(list_, &client);
     const auto itemHeight = static_cast<int>(::SendMessageA(list_, LB_GETITEMHEIGHT, 0, 0));

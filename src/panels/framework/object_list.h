@@ -71,7 +71,7 @@ public:
 private:
     void BeginFill(int count) const;
     void EndFill() const;
-    int TopIndexShowing(int index) const;
+    int TopAfterSelecting(int index) const;
 
     HWND panel_ = nullptr;
     HWND list_ = nullptr;  // a child of the panel: gone with it
