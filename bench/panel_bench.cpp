@@ -42,7 +42,7 @@ constexpr int kRecords = 500;
 constexpr int kOpeningRounds = 15;
 constexpr int kUseRounds = 8;
 constexpr int kUsesPerRound = 25;
-constexpr int kStartupRounds = 7;
+constexpr int kStartupRounds = 15;
 
 struct Row {
     std::string what;
