@@ -225,16 +225,19 @@ public:
         }
         objects_.SelectAsRefilled(index);
         ::LockWindowUpdate(nullptr);
-        // The list repaints what an insertion, a scroll or a new selection
-        // changes; the object's own item shows its count, which changed in
-        // any case. With nothing selected the caret moves to the first item,
-        // which not every platform repaints: then the whole list.
-        RECT item{};
-        if (index < 0 || ::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                                        reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
-            ::InvalidateRect(list, nullptr, TRUE);
-        } else {
-            ::InvalidateRect(list, &item, TRUE);
+        // A held list is painted whole when it shows again. Otherwise the list
+        // repaints what a new selection changes; the object's own item shows
+        // its count, which changed in any case. With nothing selected the
+        // caret moves to the first item, which not every platform repaints:
+        // then the whole list.
+        if (!holdList) {
+            RECT item{};
+            if (index < 0 || ::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                                            reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
+                ::InvalidateRect(list, nullptr, TRUE);
+            } else {
+                ::InvalidateRect(list, &item, TRUE);
+            }
         }
         const int32_t shown = index >= 0 ? object : -1;
         if (shown != objects_.Shown()) {
