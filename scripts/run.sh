@@ -20,7 +20,23 @@ say "installing the demo into C:\\Cuddlebug with Setup.exe (silently)"
 mkdir -p "$demo"
 # Setup closes a running server of an earlier installation itself, and keeps
 # the pet: money, owned objects, statistics and start date carry over.
-wine "$CARE_BUILD_DIR/Setup.exe" /S '/D=C:\Cuddlebug' >"$demo/setup.log" 2>&1 </dev/null
+status=0
+wine "$CARE_BUILD_DIR/Setup.exe" /S '/D=C:\Cuddlebug' >"$demo/setup.log" 2>&1 </dev/null || status=$?
+if ((status != 0)); then
+  # A silent Setup says why only by its exit code; the companion's check of
+  # the folder words the reason.
+  case $status in
+    2) why="it failed while installing and put everything back as it was" ;;
+    3) why="C:\Cuddlebug holds files that are not Care Depot's" ;;
+    4) why="C:\Cuddlebug cannot take an installation" ;;
+    5) why="another Setup or uninstaller of Care Depot is running" ;;
+    *) why="it ended with exit code $status" ;;
+  esac
+  echo "run: Setup.exe refused to install the demo: $why" >&2
+  wine "$bin/companion.exe" install 'C:\Cuddlebug' --catalogue "$CARE_BUILD_DIR/setup/catalogue.bin" \
+    --media "$CARE_BUILD_DIR/artwork/demo" --check 2>&1 | tr -d '\r' | sed 's/^/  /' >&2 || true
+  exit "$status"
+fi
 echo "  installed: $(wine reg query "$key" /v LocalRoot 2>/dev/null | tr -d '\r' | awk '/LocalRoot/ {print $3}')"
 
 say "starting the server"

@@ -755,13 +755,27 @@ protected:
             folder_.Write("Photos\\" + std::to_string(n) + ".bmp", picture_);
         }
         folder_.Write("Sounds\\187.wav", {'R', 'I', 'F', 'F'});
+        // The page's fixed folder, in the prefix the tests share with the
+        // demo: made only when missing, and removed again by TearDown.
         std::string board = kScoreBoardPagePath;
         board.resize(board.find_last_of('\\'));
-        ::CreateDirectoryA(board.substr(0, board.find_last_of('\\')).c_str(), nullptr);
-        ::CreateDirectoryA(board.c_str(), nullptr);
+        for (const std::string& folder : {board.substr(0, board.find_last_of('\\')), board}) {
+            if (::CreateDirectoryA(folder.c_str(), nullptr)) {
+                madeFolders_.insert(madeFolders_.begin(), folder);
+            }
+        }
+    }
+
+    void TearDown() override
+    {
+        for (const std::string& folder : madeFolders_) {
+            ::RemoveDirectoryA(folder.c_str());
+        }
+        Backup::TearDown();
     }
 
     const std::vector<uint8_t> picture_ = PhotoPattern{8, 8}.File();
+    std::vector<std::string> madeFolders_;  // deepest first
 };
 
 TEST_F(Doctor, EachFaultAloneGivesItsLineAndExitCodeOne)

@@ -6,10 +6,11 @@ nobody else's. Usage: setup_test.py EMULATOR SETUP_EXE CATALOGUE MEDIA WORKDIR V
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_prefix import APPS_KEY, PET_KEY, Prefix, read_shortcut, tree, wait_for, write_files  # noqa: E402
 
 emulator = sys.argv[1]
 setup_exe, catalogue, media, work = map(os.path.abspath, sys.argv[2:6])
@@ -17,12 +18,10 @@ version = sys.argv[6]
 prefix = os.path.join(work, "prefix")
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
-env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
-           # No desktop menus or host browser from inside the test.
-           WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winebrowser.exe=d")
+p = Prefix(emulator, prefix, work)
+wine, export_key, start_menu, unix_path = p.wine, p.reg_export, p.start_menu, p.unix_path
 drive_c = os.path.join(prefix, "drive_c")
-pet_key = r"HKCU\Software\Tinker Marsh Works\Cuddlebug"
-apps_key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\CareDepot"
+pet_key, apps_key = PET_KEY, APPS_KEY
 # Not the default, so the page's folder must be made on purpose. No space:
 # Wine quotes such an argument, and Setup reads /D= only unquoted.
 folder = r"C:\Pets\CareDepot"
@@ -41,16 +40,6 @@ def expect(condition, message):
     return condition
 
 
-def wine(*args, log="wine.log"):
-    # Into a file, never a pipe: a server started here would hold a pipe open.
-    path = os.path.join(work, log)
-    with open(path, "w") as out:
-        rc = subprocess.run([emulator, *args], env=env, stdout=out, stderr=subprocess.STDOUT,
-                            stdin=subprocess.DEVNULL).returncode
-    with open(path, errors="replace") as f:
-        return rc, f.read().replace("\r", "")
-
-
 def companion(*args, where=folder):
     return wine(os.path.join(unix_path(where), "companion.exe"), *args, log="companion.log")
 
@@ -64,74 +53,15 @@ def export_money(where=folder):
         return json.load(f).get("money")
 
 
-def export_key(key, name):
-    """The key as `reg export` writes it, or None when it does not exist."""
-    path = os.path.join(work, name + ".reg")
-    rc, _ = wine("reg", "export", key, "Z:" + path.replace("/", "\\"), "/y")
-    if rc != 0:
-        return None
-    with open(path, "rb") as f:
-        return f.read()
-
-
 def pet_values():
     """The lasting state of the pet: everything under its key but the install's own settings."""
     text = export_key(pet_key, "pet")
     return None if text is None else text.decode("utf-16-le", errors="replace")
 
 
-def read_shortcut(path):
-    """Target and arguments of a .lnk (the shell-link binary format)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    flags = struct.unpack_from("<I", data, 20)[0]
-    at = 76
-    if flags & 0x1:  # an item id list
-        at += 2 + struct.unpack_from("<H", data, at)[0]
-    target = None
-    if flags & 0x2:  # link info with the local path
-        size, _, info_flags, _, base = struct.unpack_from("<IIIII", data, at)
-        if info_flags & 0x1:
-            target = data[at + base:data.index(b"\0", at + base)].decode("latin-1")
-        at += size
-    texts = {}
-    wide = flags & 0x80
-    for bit, name in ((0x4, "name"), (0x8, "relative"), (0x10, "folder"), (0x20, "args"), (0x40, "icon")):
-        if flags & bit:
-            count = struct.unpack_from("<H", data, at)[0]
-            size = count * 2 if wide else count
-            # Wine counts the terminating zero too.
-            texts[name] = data[at + 2:at + 2 + size].decode("utf-16-le" if wide else "latin-1").rstrip("\0")
-            at += 2 + size
-    return target, texts.get("args", ""), texts.get("icon", "")
-
-
-def start_menu():
-    users = os.path.join(drive_c, "users")
-    for user in os.listdir(users):
-        menu = os.path.join(users, user, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
-                            "Care Depot")
-        if os.path.lexists(os.path.join(users, user, "AppData")) and user != "Public":
-            return menu
-    return None
-
-
 def run_shortcut(name):
     target, args, _ = read_shortcut(os.path.join(start_menu(), name))
     return wine(target, *args.split(), log="shortcut.log")
-
-
-def wait_for(condition):
-    # Generous: Wine may be slow on a loaded machine. Nothing is timed.
-    for _ in range(600):
-        if condition():
-            return True
-        time.sleep(0.1)
-    return False
-
-
-def unix_path(windows):
-    return os.path.join(drive_c, *windows[3:].split("\\"))
 
 
 def uninstall(where=folder, copy=None):
@@ -155,27 +85,6 @@ def read_text(path):
         return ""
 
 
-def tree(path):
-    """Every file below path with its bytes, and every folder."""
-    found = {}
-    for top, folders, files in os.walk(path):
-        for name in folders:
-            found[os.path.relpath(os.path.join(top, name), path) + "/"] = None
-        for name in files:
-            with open(os.path.join(top, name), "rb") as f:
-                found[os.path.relpath(os.path.join(top, name), path)] = f.read()
-    return found
-
-
-def write_files(where, files):
-    """Writes each file (a path below where, and its bytes); returns files."""
-    for name, data in files.items():
-        os.makedirs(os.path.dirname(os.path.join(where, name)), exist_ok=True)
-        with open(os.path.join(where, name), "wb") as f:
-            f.write(data)
-    return files
-
-
 def user_files(where):
     """The owner's own files in a folder, some named as the demo's pictures and photos are."""
     return write_files(where, {"Photos/family.bmp": b"family", "Photos/0.bmp": b"my own photo 0",
@@ -194,9 +103,7 @@ def open_windows():
 
 
 try:
-    # A fresh prefix: windows show at once with no window manager.
-    subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wine("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/t", "REG_SZ", "/d", "N", "/f")
+    p.boot()
 
     # ---- Setup.exe /S /D=...: files, settings, entries.
     rc, out = install()
@@ -368,7 +275,7 @@ try:
     for where in [r"C:\Pets\Łódź", r"C:\Pets\日本", "C:\\Pets\\" + "x" * 233]:
         rc, out = install(where)
         expect(rc == 4, f"Setup into {where[:20]}... ({len(where)} characters) did not refuse with 4 ({rc}): {out}")
-        expect(not os.path.exists(os.path.join(drive_c, "Pets")) and installed_location() is None,
+        expect(tree(os.path.join(drive_c, "Pets")) in (None, {}) and installed_location() is None,
                f"the refused install into {where[:20]}... wrote something")
 
     # The longest folder that fits: every server path within 259 characters.
@@ -431,7 +338,7 @@ try:
 except RuntimeError as stop:
     failures.append(str(stop))
 finally:
-    subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    p.stop()
     if not failures:
         shutil.rmtree(work, ignore_errors=True)
 

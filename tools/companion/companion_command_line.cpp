@@ -40,8 +40,7 @@ struct Arguments {
     care::WatchOptions watch;
     std::string exe;
     care::InstallOptions install;
-    bool keepSettings = false;
-    bool insideOnly = false;
+    care::UninstallOptions uninstall;
     std::string backupFile;
     bool latest = false;
 };
@@ -70,7 +69,10 @@ int Install(const Arguments& args) { return care::InstallPet(args.install); }
 
 int Uninstall(const Arguments& args)
 {
-    return care::UninstallPet({args.install.directory, args.install.key, args.keepSettings, args.insideOnly});
+    care::UninstallOptions options = args.uninstall;
+    options.directory = args.install.directory;
+    options.key = args.install.key;
+    return care::UninstallPet(options);
 }
 
 int Open(const Arguments& args) { return care::OpenPanel(care::FindPanelRequest(args.panel).id); }
@@ -145,8 +147,13 @@ void DefineInstall(CLI::App& sub, Arguments& args)
 void DefineUninstall(CLI::App& sub, Arguments& args)
 {
     DefineInstallPlace(sub, args);
-    sub.add_flag("--keep-settings", args.keepSettings, "leave the settings key, and with it the pet");
-    sub.add_flag("--inside-only", args.insideOnly, "leave what the installation made outside DIR");
+    sub.add_flag("--keep-settings", args.uninstall.keepSettings,
+                 "leave the settings key, and with it the pet, its backups and the score-board page");
+    sub.add_option("--payload", args.uninstall.payload,
+                   "a folder laid out as an installation: files in DIR that hold the same bytes are removed too");
+    sub.add_option("--carry-to", args.uninstall.carryTo,
+                   "move the owner's photos and the pet's backups into this installation folder first");
+    sub.add_option("--report", args.uninstall.report, "write what is left of DIR into this file");
 }
 
 void DefineOpen(CLI::App& sub, Arguments& args)

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "care_version.h"
 #include "common/whole_file.h"
 #include "companion/server_link.h"
 
@@ -12,6 +13,9 @@ namespace care {
 const char kInstallListName[] = "install.log";
 
 namespace {
+
+// What the first line starts with; the version that wrote it follows.
+constexpr char kListHeader[] = "Care Depot install.log, format 2";
 
 std::string ListPath(const std::string& root) { return root + "\\" + kInstallListName; }
 
@@ -22,7 +26,43 @@ bool StartsWithNoCase(const std::string& text, const std::string& start)
                             start.c_str(), static_cast<int>(start.size())) == CSTR_EQUAL;
 }
 
+bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.back() == '.' || name.back() == ' ') {
+        return false;
+    }
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || std::string("<>:\"/\\|?*").find(c) != std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string EntryPath(const std::string& root, const std::string& relative)
+{
+    const bool folder = !relative.empty() && relative.back() == '\\';
+    const std::string names = folder ? relative.substr(0, relative.size() - 1) : relative;
+    size_t start = 0;
+    do {
+        const size_t end = names.find('\\', start);
+        if (!IsPlainName(names.substr(start, end == std::string::npos ? std::string::npos : end - start))) {
+            return {};
+        }
+        start = end == std::string::npos ? end : end + 1;
+    } while (start != std::string::npos);
+    const std::string path = root + "\\" + names;
+    // The system's own reading of the path must be the same path inside root:
+    // a device name, for one, reads as \\.\NAME.
+    char full[MAX_PATH] = {};
+    const DWORD length = ::GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
+    if (length == 0 || length >= sizeof(full) || !SamePath(full, path) || !IsInside(root, full)) {
+        return {};
+    }
+    return folder ? path + "\\" : path;
+}
 
 int ReadInstallList(const std::string& root, InstallList& list)
 {
@@ -31,17 +71,28 @@ int ReadInstallList(const std::string& root, InstallList& list)
     if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
         return kExitOk;
     }
+    list.present = true;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return Complain(kExitFailure, "cannot open the installation's list " + path);
     }
-    list.present = true;
-    for (std::string line; std::getline(in, line);) {
+    std::string line;
+    std::getline(in, line);
+    if (!StartsWithNoCase(line, kListHeader)) {
+        return kExitOk;  // not ours: nothing in it is taken at its word
+    }
+    list.ours = true;
+    while (std::getline(in, line)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
             line.pop_back();
         }
-        if (!line.empty()) {
-            AddToList(list, line);
+        if (line.empty()) {
+            continue;
+        }
+        if (const std::string entry = EntryPath(root, line); !entry.empty()) {
+            AddToList(list, entry);
+        } else {
+            ++list.refused;
         }
     }
     if (in.bad()) {
@@ -52,9 +103,11 @@ int ReadInstallList(const std::string& root, InstallList& list)
 
 int WriteInstallList(const std::string& root, const InstallList& list)
 {
-    std::string text;
+    std::string text = std::string(kListHeader) + ", written by " + CARE_VERSION + "\r\n";
     for (const std::string& entry : list.entries) {
-        text += entry + "\r\n";
+        if (IsInside(root, entry)) {
+            text += entry.substr(root.size() + 1) + "\r\n";
+        }
     }
     std::string error;
     if (ReplaceWholeFile(ListPath(root), text.data(), text.size(), error) == 0) {
@@ -87,7 +140,7 @@ void AddToList(InstallList& list, const std::string& path)
 
 bool IsInside(const std::string& root, const std::string& path)
 {
-    return StartsWithNoCase(path, root + "\\");
+    return path.size() > root.size() + 1 && StartsWithNoCase(path, root + "\\");
 }
 
 }  // namespace care

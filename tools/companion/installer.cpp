@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "catalogue/object_database.h"
 #include "common/registry_writes.h"
 #include "common/whole_file.h"
+#include "companion/install_folder.h"
 #include "companion/install_list.h"
 #include "companion/server_link.h"
 #include "settings/installation_paths.h"
@@ -38,13 +40,18 @@ const char* const kLaidOutFolders[] = {"Data", "Images", "Photos", "Sounds"};
 // The server's own paths below LocalRoot besides the media's.
 const char* const kServerPaths[] = {kCatalogueFile, "Index.html", kRefusalSoundFile};
 
-// What an installation made before it kept a list: uninstall removes these
-// (when present) and never the pictures, photos or sounds, which it cannot
-// tell from the user's.
-const char* const kUnlistedInstallation[] = {
-    "CareDepot.exe", "companion.exe", "catalogue.exe", "Index.html", "Uninstall.exe", kCatalogueFile,
-    "ScoreBoard\\Index.html", "Data\\", "ScoreBoard\\", "Images\\", "Photos\\", "Sounds\\", "",
-};
+// The folders an installation lays out below its folder, deepest last; each
+// goes when nothing else is left in it.
+const char* const kOwnFolders[] = {"Data\\", "Images\\", "Photos\\", "Sounds\\", "Backups\\"};
+
+// What an installation places under fixed names: in a folder that holds an
+// earlier installation of ours (by its list or its programs), these are ours.
+const char* const kFixedNames[] = {"CareDepot.exe", "companion.exe", "catalogue.exe", "Uninstall.exe", "Index.html",
+                                   kCatalogueFile, "install.log"};
+
+// Setup's own copies of the pet, taken before it changes an installation,
+// beside the server's daily backups: setup-YYYY-MM-DD-HHMMSS.json.
+constexpr char kSetupBackupPattern[] = "setup-*.json";
 
 // What --media contributes: its subfolder of that name, files of one kind.
 struct MediaFolder {
@@ -92,9 +99,17 @@ bool EndsWithNoCase(const std::string& text, const char* ending)
                             tail.c_str(), -1) == CSTR_EQUAL;
 }
 
-// The absolute form of a folder path, without a trailing separator. Under Wine a Unix
-// path such as /tmp/x resolves on the current drive, normally Z:\tmp\x.
-int ResolveFolder(const std::string& given, std::string& full)
+void AddUnlessThere(std::vector<std::string>& paths, const std::string& path)
+{
+    if (std::none_of(paths.begin(), paths.end(), [&](const std::string& p) { return SamePath(p, path); })) {
+        paths.push_back(path);
+    }
+}
+
+// The absolute form of a source folder's path, without a trailing separator.
+// Under Wine a Unix path such as /tmp/x resolves on the current drive,
+// normally Z:\tmp\x.
+int ResolveSourceFolder(const std::string& given, std::string& full)
 {
     if (given.empty()) {
         return Fail("a folder name is empty");
@@ -111,10 +126,6 @@ int ResolveFolder(const std::string& given, std::string& full)
     full.assign(buffer.data(), length);
     while (!full.empty() && (full.back() == '\\' || full.back() == '/')) {
         full.pop_back();
-    }
-    // Uninstall removes the folder it is given: never a whole drive.
-    if (full.empty() || full.back() == ':') {
-        return Fail(given + " is the root of a drive: name a folder below it");
     }
     return kExitOk;
 }
@@ -193,30 +204,36 @@ std::vector<std::string> MediaNames(const std::string& media, const MediaFolder&
 }
 
 // Copies kind's files into the installation, never over a file already there
-// (the owner's own picture or photo, or one kept from an earlier install).
+// (the owner's own picture or photo, or one kept from an earlier install). A
+// file already there that holds exactly what would be copied is ours: adopted.
 int CopyMediaFolder(const std::string& media, const MediaFolder& kind, const std::string& root,
-                    std::vector<std::string>& made)
+                    std::vector<std::string>& made, std::vector<std::string>& adopted)
 {
     const std::string source = Join(media, kind.name);
     const std::string target = Join(root, kind.name);
     int copied = 0;
     int kept = 0;
     for (const std::string& name : MediaNames(media, kind)) {
+        const std::string from = Join(source, name);
         const std::string to = Join(target, name);
-        if (::CopyFileA(Join(source, name).c_str(), to.c_str(), TRUE)) {
+        if (::CopyFileA(from.c_str(), to.c_str(), TRUE)) {
             made.push_back(to);
             MakeWritable(to);
             ++copied;
         } else if (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_ALREADY_EXISTS) {
-            ++kept;
+            if (SameContent(from, to)) {
+                adopted.push_back(to);
+            } else {
+                ++kept;
+            }
         } else {
-            return Fail("cannot copy " + Join(source, name) + " to " + to + ": " + DescribeError(::GetLastError()));
+            return Fail("cannot copy " + from + " to " + to + ": " + DescribeError(::GetLastError()));
         }
     }
     std::cout << "copied " << copied << " " << (kind.extension + 1) << (copied == 1 ? " file" : " files") << " from "
               << source << " to " << target;
     if (kept > 0) {
-        std::cout << ", kept " << kept << " already there";
+        std::cout << ", kept " << kept << " of the owner's already there";
     }
     std::cout << "\n";
     return kExitOk;
@@ -347,19 +364,31 @@ int DeleteSettings(const std::string& keyPath)
     return kExitOk;
 }
 
-// Removes one entry of the list: a file, or a folder when it is empty.
-// Returns kExitOk when the entry is gone or a folder is kept for other files.
+// Whether a path below root passes through a link (a junction or a symbolic
+// link) on its way: removing through one could reach outside the folder.
+bool PassesThroughLink(const std::string& root, std::string path)
+{
+    while (!path.empty() && path.back() == '\\') {
+        path.pop_back();
+    }
+    while (path.size() > root.size()) {
+        const DWORD attributes = ::GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            return true;
+        }
+        path.resize(path.find_last_of('\\'));
+    }
+    return false;
+}
+
+// Removes one entry: a file, or a folder when it is empty. Returns kExitOk
+// when the entry is gone or a folder is kept for other files.
 int RemoveEntry(const std::string& entry, int& removed)
 {
     if (entry.back() == '\\') {
         const std::string folder = entry.substr(0, entry.size() - 1);
-        if (!IsFolder(folder)) {
-            return kExitOk;
-        }
-        if (::RemoveDirectoryA(folder.c_str())) {
+        if (IsFolder(folder) && ::RemoveDirectoryA(folder.c_str())) {
             ++removed;
-        } else {
-            std::cout << "kept " << folder << ": " << DescribeError(::GetLastError()) << "\n";
         }
         return kExitOk;
     }
@@ -374,43 +403,102 @@ int RemoveEntry(const std::string& entry, int& removed)
     return kExitOk;
 }
 
-// Files first, then folders from the deepest (the list holds each folder
-// after its parent).
-int RemoveEntries(const std::vector<std::string>& entries, int& removed)
+// Files first, then folders from the deepest; nothing outside root and
+// nothing reached through a link.
+int RemoveEntries(const std::string& root, const std::vector<std::string>& entries, int& removed)
 {
     int outcome = kExitOk;
+    std::vector<std::string> folders;
     for (const std::string& entry : entries) {
-        if (entry.back() != '\\') {
-            if (const int gone = RemoveEntry(entry, removed); gone != kExitOk) {
-                outcome = gone;
-            }
+        if (!IsInside(root, entry) || PassesThroughLink(root, entry)) {
+            std::cout << "kept " << entry << ": it is not inside " << root << "\n";
+        } else if (entry.back() == '\\') {
+            folders.push_back(entry);
+        } else if (const int gone = RemoveEntry(entry, removed); gone != kExitOk) {
+            outcome = gone;
         }
     }
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        if (entry->back() == '\\') {
-            RemoveEntry(*entry, removed);
-        }
+    std::sort(folders.begin(), folders.end(),
+              [](const std::string& one, const std::string& other) { return one.size() > other.size(); });
+    for (const std::string& folder : folders) {
+        RemoveEntry(folder, removed);
     }
     return outcome;
 }
 
-// The server's daily backups of the pet in root\Backups (that exact name
-// pattern only), and the folder when nothing else is in it. They go with the
-// pet; anything else the user put there stays.
-void RemoveServerBackups(const std::string& root, int& removed)
+// The files of a folder (not its folders).
+std::vector<std::string> FilesIn(const std::string& folder, const char* pattern = "*")
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    FindHandle search(::FindFirstFileA(Join(folder, pattern).c_str(), &found));
+    for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            names.push_back(found.cFileName);
+        }
+    }
+    return names;
+}
+
+// Every file below folder, as paths relative to it.
+void FilesBelow(const std::string& folder, const std::string& prefix, std::vector<std::string>& files)
+{
+    WIN32_FIND_DATAA found{};
+    FindHandle search(::FindFirstFileA(Join(folder, "*").c_str(), &found));
+    for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            files.push_back(prefix + name);
+        } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            FilesBelow(Join(folder, name), prefix + name + "\\", files);
+        }
+    }
+}
+
+// The pet's backups in root\Backups: the server's daily ones and Setup's
+// copies, and the folder when nothing else is in it. They go with the pet;
+// anything else the user put there stays.
+void RemovePetBackups(const std::string& root, int& removed)
 {
     const std::string folder = Join(root, kBackupsFolder);  // ends in its separator
     for (const std::string& name : ListDailyBackups(folder)) {
         RemoveEntry(folder + name, removed);
     }
+    for (const std::string& name : FilesIn(folder, kSetupBackupPattern)) {
+        RemoveEntry(folder + name, removed);
+    }
     RemoveEntry(folder, removed);  // only when nothing else is in it
 }
 
+// The score-board page lives in a fixed folder whatever the installation's:
+// it goes with the pet, and its folders when nothing else is in them.
+void RemoveScoreBoardPage(int& removed)
+{
+    std::string path = kScoreBoardPagePath;
+    RemoveEntry(path, removed);
+    for (int level = 0; level < 2; ++level) {
+        path.resize(path.find_last_of('\\'));
+        RemoveEntry(path + "\\", removed);
+    }
+}
+
 // Undoes what a failed install made in this run.
-void RemoveMade(const std::vector<std::string>& made)
+void RemoveMade(const std::string& root, const std::vector<std::string>& made)
 {
     int removed = 0;
-    RemoveEntries(made, removed);
+    std::vector<std::string> inside;
+    for (const std::string& entry : made) {
+        if (IsInside(root, entry)) {
+            inside.push_back(entry);
+        } else {
+            RemoveEntry(entry, removed);  // the page's folders this run made
+        }
+    }
+    RemoveEntries(root, inside, removed);
+    RemoveEntry(root + "\\", removed);
     std::cout << "removed the " << removed << " files and folders this install had made\n";
 }
 
@@ -434,36 +522,49 @@ int CheckPathLengths(const std::string& localRoot, const std::string& media)
         }
     }
     if (localRoot.size() + longest.size() > kLongestPath) {
-        return Fail("the installation folder " + localRoot + " is too long: the server's path " + localRoot + longest +
-                    " would be " + std::to_string(localRoot.size() + longest.size()) +
-                    " characters, and its paths must stay within " + std::to_string(kLongestPath) +
-                    " (choose a folder of at most " + std::to_string(kLongestPath - longest.size() - 1) +
-                    " characters)");
+        return Complain(kExitFolderUnusable,
+                        "the installation folder " + localRoot + " is too long: the server's path " + localRoot +
+                            longest + " would be " + std::to_string(localRoot.size() + longest.size()) +
+                            " characters, and its paths must stay within " + std::to_string(kLongestPath) +
+                            " (choose a folder of at most " + std::to_string(kLongestPath - longest.size() - 1) +
+                            " characters)");
     }
     return kExitOk;
 }
 
-// A file the installation would write over must be its own: listed, or left
-// by an installation from before the list.
-int CheckOwnFiles(const std::string& root, const InstallOptions& options, const InstallList& list)
+bool IsFixedName(const std::string& name)
 {
-    const bool unlisted = !list.present && IsFile(Join(root, kCatalogueFile));
+    for (const char* fixed : kFixedNames) {
+        if (SamePath(name, fixed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A file the installation would write over must be ours: listed, one of our
+// fixed names in a folder that holds an installation of ours, or a program of
+// ours by its version resource.
+int CheckOwnFiles(const std::string& root, const InstallOptions& options, const InstallList& list, FolderHolds holds)
+{
     std::vector<std::string> written = options.placed;
     written.push_back(kCatalogueFile);
+    written.push_back(kInstallListName);
     for (const std::string& name : written) {
         const std::string path = Join(root, name);
-        const bool there = ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-        if (there && !unlisted && !IsListed(list, path)) {
-            return Fail(path + " is already there and is not Care Depot's: choose another folder");
+        if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES || IsListed(list, path) ||
+            (holds == FolderHolds::kInstallation && IsFixedName(name)) || IsOurProgram(path)) {
+            continue;
         }
+        return Complain(kExitFolderUnusable, path + " is already there and is not Care Depot's: choose another folder");
     }
     return kExitOk;
 }
 
 // Creates the folders, copies the catalogue and the media; everything made is
-// added to made.
+// added to made, media files already there as we ship them to adopted.
 int LayOut(const std::string& root, const std::string& catalogue, const std::string& media,
-           std::vector<std::string>& made)
+           std::vector<std::string>& made, std::vector<std::string>& adopted)
 {
     if (const int created = CreateFolderChain(root, made); created != kExitOk) {
         return created;
@@ -483,18 +584,96 @@ int LayOut(const std::string& root, const std::string& catalogue, const std::str
     if (const int written = WriteWholeFile(catalogueCopy, catalogue); written != kExitOk) {
         return written;
     }
-    if (!existed) {
-        made.push_back(catalogueCopy);
-    }
+    (existed ? adopted : made).push_back(catalogueCopy);
     std::cout << "wrote the catalogue " << catalogueCopy << "\n";
     if (!media.empty()) {
         for (const MediaFolder& kind : kMediaFolders) {
-            if (const int copied = CopyMediaFolder(media, kind, root, made); copied != kExitOk) {
+            if (const int copied = CopyMediaFolder(media, kind, root, made, adopted); copied != kExitOk) {
                 return copied;
             }
         }
     }
     return kExitOk;
+}
+
+// What of root can be verified as an installation's of ours: what our list
+// names; without it, our programs, and (only beside them) the fixed names of
+// an earlier release and every file that holds exactly what payload (a folder
+// laid out as an installation) holds at the same place.
+std::vector<std::string> OwnedEntries(const std::string& root, const InstallList& list, const std::string& payload)
+{
+    if (list.ours) {
+        return list.entries;
+    }
+    std::vector<std::string> owned;
+    if (JudgeFolder(root, nullptr) != FolderHolds::kInstallation) {
+        return owned;
+    }
+    for (const char* name : kFixedNames) {
+        const std::string path = Join(root, name);
+        const bool program = EndsWithNoCase(name, ".exe");
+        if (program ? IsOurProgram(path) : SamePath(name, kInstallListName) && list.present) {
+            owned.push_back(path);
+        }
+    }
+    if (!payload.empty()) {
+        std::vector<std::string> shipped;
+        FilesBelow(payload, "", shipped);
+        for (const std::string& name : shipped) {
+            if (SameContent(Join(payload, name), Join(root, name))) {
+                AddUnlessThere(owned, Join(root, name));
+            }
+        }
+    }
+    for (const char* folder : kOwnFolders) {
+        owned.push_back(Join(root, folder));
+    }
+    return owned;
+}
+
+// Moves the owner's files (photos, the pet's backups) from root to the same
+// places below target, never over a file there; what could not go is named.
+// A daily backup of a day the target already has a backup of is the same
+// pet's, older: it goes.
+void CarryOwnersFiles(const std::string& root, const std::string& target, std::vector<std::string>& entries)
+{
+    const std::vector<std::string> daily = ListDailyBackups(Join(root, kBackupsFolder));
+    for (const char* folder : {"Photos", "Backups"}) {
+        for (const std::string& name : FilesIn(Join(root, folder))) {
+            const std::string from = Join(Join(root, folder), name);
+            if (std::any_of(entries.begin(), entries.end(), [&](const std::string& e) { return SamePath(e, from); })) {
+                continue;  // ours: it goes
+            }
+            const std::string to = Join(Join(target, folder), name);
+            ::CreateDirectoryA(Join(target, folder).c_str(), nullptr);
+            const bool superseded = std::find(daily.begin(), daily.end(), name) != daily.end() && IsFile(to);
+            if (superseded || ::CopyFileA(from.c_str(), to.c_str(), TRUE)) {
+                MakeWritable(to);
+                entries.push_back(from);
+                std::cout << (superseded ? "dropped " : "moved ") << from << (superseded ? ", superseded by " : " to ")
+                          << to << "\n";
+            } else {
+                std::cout << "kept " << from << ": cannot move it to " << to << ": "
+                          << DescribeError(::GetLastError()) << "\n";
+            }
+        }
+    }
+}
+
+// Names what is left of root, for the owner: at most a few files, and how many.
+std::string DescribeLeft(const std::string& root)
+{
+    std::vector<std::string> files;
+    FilesBelow(root, "", files);
+    if (files.empty()) {
+        return {};
+    }
+    std::string text = root + " still holds " + std::to_string(files.size()) +
+                       (files.size() == 1 ? " file" : " files") + " of yours:";
+    for (size_t n = 0; n < files.size() && n < 5; ++n) {
+        text += (n == 0 ? " " : ", ") + files[n];
+    }
+    return text + (files.size() > 5 ? ", ..." : "");
 }
 
 }  // namespace
@@ -504,7 +683,7 @@ int InstallPet(const InstallOptions& options)
     std::string root;
     std::string keyPath;
     std::string catalogue;
-    if (const int checked = ResolveFolder(options.directory, root); checked != kExitOk) {
+    if (const int checked = ResolveInstallFolder(options.directory, root); checked != kExitOk) {
         return checked;
     }
     if (const int checked = ResolveKey(options.key, keyPath); checked != kExitOk) {
@@ -515,7 +694,7 @@ int InstallPet(const InstallOptions& options)
     }
     std::string media;
     if (!options.media.empty()) {
-        if (const int checked = ResolveFolder(options.media, media); checked != kExitOk) {
+        if (const int checked = ResolveSourceFolder(options.media, media); checked != kExitOk) {
             return checked;
         }
         if (!IsFolder(media)) {
@@ -528,31 +707,46 @@ int InstallPet(const InstallOptions& options)
     if (const int read = ReadCatalogue(options.catalogue, catalogue); read != kExitOk) {
         return read;
     }
+    std::string example;
+    const FolderHolds holds = JudgeFolder(root, &example);
     InstallList list;
     if (const int read = ReadInstallList(root, list); read != kExitOk) {
         return read;
     }
-    if (const int checked = CheckOwnFiles(root, options, list); checked != kExitOk) {
+    if (options.checkOnly && holds == FolderHolds::kOtherFiles) {
+        return Complain(kExitFolderForeign, root + " holds files that are not Care Depot's, such as " + example);
+    }
+    if (const int checked = CheckOwnFiles(root, options, list, holds); checked != kExitOk) {
         return checked;
     }
     if (options.checkOnly) {
-        std::cout << root << " can take the installation\n";
+        // The first word says what Setup will do there.
+        std::cout << (holds == FolderHolds::kInstallation ? "earlier installation in " + root + ": it is updated"
+                      : holds == FolderHolds::kLeftovers
+                          ? "leftovers of an earlier installation in " + root + ": they are kept"
+                          : "new installation in " + root)
+                  << "\n";
         return kExitOk;
     }
     std::vector<std::string> made;
-    int outcome = LayOut(root, catalogue, media, made);
+    std::vector<std::string> adopted;
+    int outcome = LayOut(root, catalogue, media, made, adopted);
     if (outcome == kExitOk) {
         outcome = WriteSettings(keyPath, root, LastPhotoNumber(root), options);
     }
     if (outcome == kExitOk) {
         const std::string listPath = Join(root, kInstallListName);
-        for (const std::string& entry : made) {
-            AddToList(list, entry);
+        for (const std::vector<std::string>* group : {&made, &adopted}) {
+            for (const std::string& entry : *group) {
+                AddToList(list, entry);
+            }
         }
         for (const std::string& name : options.placed) {
             AddToList(list, Join(root, name));
         }
-        AddToList(list, kScoreBoardPagePath);  // the server writes it; it goes with the installation
+        for (const char* folder : kLaidOutFolders) {
+            AddToList(list, Join(root, folder) + "\\");  // removed only when empty
+        }
         AddToList(list, listPath);
         outcome = WriteInstallList(root, list);
         if (outcome == kExitOk) {
@@ -560,7 +754,7 @@ int InstallPet(const InstallOptions& options)
         }
     }
     if (outcome != kExitOk) {
-        RemoveMade(made);
+        RemoveMade(root, made);
     }
     return outcome;
 }
@@ -569,8 +763,20 @@ int UninstallPet(const UninstallOptions& options)
 {
     std::string root;
     std::string keyPath;
-    if (const int checked = ResolveFolder(options.directory, root); checked != kExitOk) {
+    std::string payload;
+    std::string target;
+    if (const int checked = ResolveInstallFolder(options.directory, root); checked != kExitOk) {
         return checked;
+    }
+    if (!options.carryTo.empty()) {
+        if (const int checked = ResolveInstallFolder(options.carryTo, target); checked != kExitOk) {
+            return checked;
+        }
+    }
+    if (!options.payload.empty()) {
+        if (const int checked = ResolveSourceFolder(options.payload, payload); checked != kExitOk) {
+            return checked;
+        }
     }
     if (const int checked = ResolveKey(options.key, keyPath); checked != kExitOk) {
         return checked;
@@ -588,35 +794,40 @@ int UninstallPet(const UninstallOptions& options)
         }
         outcome = DeleteSettings(keyPath);
     }
-    if (!list.present && !IsFile(Join(root, kCatalogueFile))) {
-        // Neither listed nor an installation from before the list: nothing here is ours.
-        std::cout << "no installation in " << root << ": no file removed\n";
-        return outcome;
+    std::vector<std::string> entries = OwnedEntries(root, list, payload);
+    if (list.present && !list.ours) {
+        std::cout << Join(root, kInstallListName) << " is not Care Depot's list: nothing it names is removed\n";
     }
-    if (!list.present) {
-        for (const char* name : kUnlistedInstallation) {
-            list.entries.push_back(*name == '\0' ? root + "\\" : Join(root, name));
-        }
-        std::cout << "no list of what was installed in " << root
-                  << ": removing the program files and the catalogue, keeping pictures, photos and sounds\n";
+    if (list.refused > 0) {
+        std::cout << "ignored " << list.refused << " lines of the list that name nothing inside " << root << "\n";
     }
-    std::vector<std::string> entries;
-    for (const std::string& entry : list.entries) {
-        const bool inside = IsInside(root, entry) || SamePath(entry, root + "\\");
-        if (inside || !options.insideOnly) {
-            entries.push_back(entry);
-        }
+    if (!target.empty() && !SamePath(root, target)) {
+        CarryOwnersFiles(root, target, entries);
     }
     int removed = 0;
     if (!options.keepSettings) {
-        RemoveServerBackups(root, removed);
+        RemovePetBackups(root, removed);
+        RemoveScoreBoardPage(removed);
     }
-    if (const int gone = RemoveEntries(entries, removed); gone != kExitOk) {
+    if (entries.empty()) {
+        std::cout << "no installation of Care Depot's in " << root << ": no file of it removed\n";
+    } else if (const int gone = RemoveEntries(root, entries, removed); gone != kExitOk) {
         outcome = gone;
     }
-    std::cout << "removed " << removed << " of the " << entries.size() << " files and folders the installation made\n";
-    if (IsFolder(root)) {
-        std::cout << "kept " << root << ": it holds other files\n";
+    // The server's backup folder, emptied by a carry, and the folder itself:
+    // only when nothing else is in them.
+    RemoveEntry(Join(root, kBackupsFolder), removed);
+    RemoveEntry(root + "\\", removed);
+    std::cout << "removed " << removed << " files and folders of the installation\n";
+    const std::string left = IsFolder(root) ? DescribeLeft(root) : std::string();
+    if (!left.empty()) {
+        std::cout << left << "\n";
+    }
+    if (!options.report.empty()) {
+        std::string error;
+        if (ReplaceWholeFile(options.report, left.data(), left.size(), error) == 0) {
+            Warn(error);
+        }
     }
     return outcome;
 }

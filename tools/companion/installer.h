@@ -1,6 +1,7 @@
 // Lays out an installation folder and the settings the server reads at
 // start-up, and removes both again. Each operation prints one line per step
-// and returns the process exit code (0, or 1 after a message on stderr).
+// and returns the process exit code: 0; 1 after a message on stderr; or
+// kExitFolderForeign or kExitFolderUnusable (install_folder.h).
 #pragma once
 
 #include <string>
@@ -18,23 +19,29 @@ struct InstallOptions {
     std::string key;        // below HKEY_CURRENT_USER; empty: the server's own key
     std::vector<std::string> placed;  // files Setup places in the folder itself, listed as the installation's
     bool checkOnly = false;           // only say whether the folder can take the installation; write nothing
+                                      // (exit kExitFolderForeign when it holds files that are not ours)
 };
 
 struct UninstallOptions {
     std::string directory;
     std::string key;
-    bool keepSettings = false;  // leave the settings key (the pet) in place
-    bool insideOnly = false;    // leave what the installation made outside its folder
+    bool keepSettings = false;  // leave the settings key, the pet's backups and the score-board page in place
+    std::string payload;        // a folder laid out as an installation: files there byte for byte are ours
+    std::string carryTo;        // move the owner's photos and the pet's backups into this installation folder
+    std::string report;         // a file to name what is left of the folder in, for Setup's finish page
 };
 
 // Creates or refreshes an installation. A pet's lasting state (money, owned
 // objects, statistics, dates, panel positions) is never touched, nor is a
-// picture, photo or sound already in the folder. Every check comes before the
-// first write; a failure after it removes what this run made.
+// picture, photo or sound already in the folder (one that holds exactly what
+// we ship becomes the installation's). Every check comes before the first
+// write; a failure after it removes what this run made.
 int InstallPet(const InstallOptions& options);
 
-// Deletes the settings key, then the files and folders on the installation's
-// list; a folder is removed only when nothing else is left in it.
+// Deletes the settings key, then what of the folder is verifiably ours: the
+// files and folders on our list, or without one, our programs and files as we
+// ship them; never anything outside the folder but the score-board page. A
+// folder is removed only when nothing else is left in it.
 int UninstallPet(const UninstallOptions& options);
 
 }  // namespace care

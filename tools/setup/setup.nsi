@@ -16,19 +16,35 @@ SetCompressor /SOLID lzma
 !include FileFunc.nsh
 !include nsDialogs.nsh
 
+
 !define PRODUCT "Care Depot"
 !define PUBLISHER "Tinker Marsh Works"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\CareDepot"
+!define PET_KEY "Software\Tinker Marsh Works\Cuddlebug"
 !define MENU_FOLDER "$SMPROGRAMS\${PRODUCT}"
 !define DEFAULT_FOLDER "C:\Cuddlebug"
+; Held by Setup and the uninstaller from start to finish: one at a time.
+!define ONE_AT_A_TIME "Local\CareDepotSetup"
 ; What Setup itself places in the folder; `companion install` lists them as
 ; the installation's, so the uninstaller removes them and nothing else.
 !define PLACED "--placed CareDepot.exe --placed companion.exe --placed catalogue.exe --placed Index.html \
   --placed Uninstall.exe"
+; The program files an upgrade in place replaces, kept until it is verified.
+!macro ProgramFiles DO
+  !insertmacro ${DO} "CareDepot.exe"
+  !insertmacro ${DO} "companion.exe"
+  !insertmacro ${DO} "catalogue.exe"
+  !insertmacro ${DO} "Index.html"
+  !insertmacro ${DO} "Uninstall.exe"
+  !insertmacro ${DO} "install.log"
+  !insertmacro ${DO} "Data\catalogue.bin"
+!macroend
 
-; Silent exit codes besides NSIS's own 1 (cancelled) and 2 (aborted).
-!define EXIT_FOLDER_NOT_EMPTY 3  ; the folder holds files of its own
-!define EXIT_FOLDER_UNUSABLE 4   ; outside the ANSI code page, too long, or holding a file Setup would replace
+; Exit codes besides NSIS's own 1 (cancelled). Each names one reason.
+!define EXIT_FAILED 2            ; failed while installing: everything is as it was before
+!define EXIT_FOLDER_NOT_EMPTY 3  ; the folder holds files that are not Care Depot's
+!define EXIT_FOLDER_UNUSABLE 4   ; the folder cannot take an installation (see companion install --check)
+!define EXIT_ANOTHER_SETUP 5     ; another Setup or uninstaller of Care Depot is running
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -38,6 +54,8 @@ InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails show
 ShowUninstDetails show
 BrandingText "${PRODUCT} ${VERSION}"
+; A file that cannot be written fails the installation, which is then undone.
+AllowSkipFiles off
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
@@ -58,13 +76,25 @@ VIAddVersionKey /LANG=1033 "OriginalFilename" "Setup.exe"
 !endif
 !define MUI_ABORTWARNING
 
+Var Registered    ; InstallLocation of the installation the Apps entry names
+Var Earlier       ; an earlier installation of ours that this run moves away from, or ""
+Var Upgrading     ; 1: the chosen folder already holds an installation of ours
+Var Problem       ; why the folder cannot be used, or ""
+Var Foreign       ; 1: the folder holds files that are no installation's
+Var Changing      ; 1: this run has begun to change things, which a failure puts back
+Var HadPet        ; 1: a pet was stored before this run
+Var PetBackup     ; the pet's backup this run made, or ""
+Var FinishNote    ; what the finish page adds: files of the owner's left behind
+
 !define MUI_WELCOMEPAGE_TEXT "Setup installs ${PRODUCT} ${VERSION}, the background server that keeps your pet: its \
   statistics, money and objects, its panels and the demo pictures, photos and sound.$\r$\n$\r$\nAn earlier \
-  installation is updated in place, and your pet is kept.$\r$\n$\r$\nClick Next to continue."
+  installation is updated, or moved to the folder you choose, and your pet is kept: Setup saves a backup of it \
+  first.$\r$\n$\r$\nClick Next to continue."
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} ${VERSION} is installed in $INSTDIR.$FinishNote"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT}"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartServer
@@ -76,13 +106,7 @@ UninstPage custom un.ConfirmCreate un.ConfirmLeave
 
 !insertmacro MUI_LANGUAGE "English"
 
-Var Registered    ; InstallLocation of the installation the Apps entry names
-Var Upgrading     ; 1: the folder already holds an installation
-Var LaidOut       ; 1: this run has begun to write into the folder
-Var Problem       ; why the folder cannot be used, or ""
-Var Foreign       ; 1: the folder holds files that are no installation's
-
-; Runs a companion subcommand hidden; its exit code is left in $0.
+; Runs a companion hidden; its exit code is left in $0.
 !macro Companion PROGRAM ARGS
   nsExec::ExecToLog '"${PROGRAM}" ${ARGS}'
   Pop $0
@@ -113,16 +137,81 @@ Var Foreign       ; 1: the folder holds files that are no installation's
   RMDir "${MENU_FOLDER}"
 !macroend
 
+; One Setup or uninstaller at a time; the mutex lives as long as the process.
+!macro OneAtATime
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${ONE_AT_A_TIME}") p .r0 ?e'
+  Pop $1
+  ${If} $1 == 183  ; ERROR_ALREADY_EXISTS
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Another Setup or uninstaller of ${PRODUCT} is running. Let it finish, \
+      then try again." /SD IDOK
+    SetErrorLevel ${EXIT_ANOTHER_SETUP}
+    Quit
+  ${EndIf}
+!macroend
+
+; $0 in its full, normalised form (no "..", no trailing separator), as the
+; system reads it; $0 is left as it was when the system cannot read it.
+!macro FullPath
+  System::Call 'kernel32::GetFullPathNameW(w r0, i ${NSIS_MAX_STRLEN}, w .r1, p 0) i .r2'
+  ${If} $2 > 3
+  ${AndIf} $2 < ${NSIS_MAX_STRLEN}
+    StrCpy $0 $1
+    StrCpy $1 $0 1 -1
+    ${If} $1 == "\"
+      StrCpy $0 $0 -1
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; The folder exactly as /D= gave it, into $0 ("" without one). NSIS itself
+; would quietly replace a folder it finds unusable with the default one, or
+; drop the characters it finds unfit. A quoted "/D=..." is read too.
+Function GivenFolder
+  System::Call 'kernel32::GetCommandLineW() w .r1'
+  StrLen $2 $1
+  IntOp $2 $2 - 4
+  StrCpy $0 ""
+  ${DoWhile} $2 >= 0
+    StrCpy $3 $1 4 $2
+    ${If} $3 S== ' /D='
+    ${OrIf} $3 S== '"/D='
+      StrCpy $4 $3 1
+      IntOp $2 $2 + 4
+      StrCpy $0 $1 "" $2
+      ${If} $4 == '"'
+        StrCpy $4 $0 1 -1
+        ${If} $4 == '"'
+          StrCpy $0 $0 -1
+        ${EndIf}
+      ${EndIf}
+      ${Break}
+    ${EndIf}
+    IntOp $2 $2 - 1
+  ${Loop}
+FunctionEnd
+
 Function .onInit
-  ; The companion and the demo content go to a scratch folder first: they
-  ; check the chosen folder before anything is written to it.
+  !insertmacro OneAtATime
+  ; The companion and the payload go to a scratch folder first: the companion
+  ; checks the chosen folder before anything is written to it. The payload is
+  ; laid out as an installation is, so files already laid out as we ship them
+  ; can be told from the owner's.
   InitPluginsDir
   SetOutPath "$PLUGINSDIR"
   File "${BIN_DIR}\companion.exe"
-  SetOutPath "$PLUGINSDIR\demo"
+  SetOutPath "$PLUGINSDIR\payload"
   File /r "${MEDIA_DIR}\*.*"
-  File "${CATALOGUE}"
+  File "/oname=Index.html" "${LOCAL_PAGE}"
+  SetOutPath "$PLUGINSDIR\payload\Data"
+  File "/oname=catalogue.bin" "${CATALOGUE}"
+  SetOutPath "$PLUGINSDIR"
   ReadRegStr $Registered HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  Call GivenFolder
+  ${If} $0 == ""
+    StrCpy $0 $INSTDIR
+  ${Else}
+    StrCpy $INSTDIR $0  ; for the folder page; NSIS drops what it finds unfit
+  ${EndIf}
   ${If} ${Silent}
     Call CheckFolder
     ${If} $Problem != ""
@@ -135,49 +224,54 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-; Sets $Problem, $Foreign and $Upgrading for $INSTDIR; writes nothing.
+; Asks the companion about the folder $0: $1 gets its exit code (0 usable, 3
+; holds other files, 4 unusable), $2 what it said.
+Function AskAboutFolder
+  nsExec::ExecToStack '"$PLUGINSDIR\companion.exe" install "$0" --catalogue "$PLUGINSDIR\payload\Data\catalogue.bin" \
+    --media "$PLUGINSDIR\payload" ${PLACED} --check'
+  Pop $1
+  Pop $2
+FunctionEnd
+
+; Sets $Problem, $Foreign, $Upgrading and $Earlier for the folder $0, exactly
+; as given; when it can be used, $INSTDIR becomes its normalised form. Writes
+; nothing.
 Function CheckFolder
   StrCpy $Problem ""
   StrCpy $Foreign 0
   StrCpy $Upgrading 0
-  ; The server and the panels use the ANSI code page: a name they cannot spell
-  ; would reach them changed. WC_NO_BEST_FIT_CHARS, and whether the default
-  ; character had to stand in.
-  System::Call 'kernel32::WideCharToMultiByte(i 0, i 0x400, w "$INSTDIR", i -1, m .r1, i ${NSIS_MAX_STRLEN}, \
-    p 0, *i 0 r2) i .r3'
-  ${If} $2 != 0
-  ${OrIf} $3 == 0
-    StrCpy $Problem "The folder name $INSTDIR has characters that the programs cannot use (they work in the \
-      system's ANSI code page). Choose a folder whose name has none."
+  StrCpy $Earlier ""
+  Call AskAboutFolder
+  ${If} $1 == ${EXIT_FOLDER_NOT_EMPTY}
+    StrCpy $Foreign 1
+  ${ElseIf} $1 != 0
+    StrCpy $Problem "$0 cannot take the installation:$\r$\n$2"
     Return
   ${EndIf}
-  ${If} ${FileExists} "$INSTDIR\install.log"
-  ${OrIf} ${FileExists} "$INSTDIR\Data\catalogue.bin"
-  ${OrIf} $INSTDIR == $Registered
+  StrCpy $3 $2 7
+  ${If} $3 == "earlier"
     StrCpy $Upgrading 1
-  ${ElseIf} ${FileExists} "$INSTDIR\*.*"
-    FindFirst $1 $2 "$INSTDIR\*.*"
-    ${DoWhile} $2 != ""
-      ${If} $2 != "."
-      ${AndIf} $2 != ".."
-        StrCpy $Foreign 1
-        ${Break}
-      ${EndIf}
-      FindNext $1 $2
-    ${Loop}
-    FindClose $1
   ${EndIf}
-  ; Lengths and files Setup would write over, as `companion install` sees them.
-  nsExec::ExecToStack '"$PLUGINSDIR\companion.exe" install "$INSTDIR" --catalogue "$PLUGINSDIR\demo\catalogue.bin" \
-    --media "$PLUGINSDIR\demo" ${PLACED} --check'
-  Pop $0
-  Pop $1
-  ${If} $0 != 0
-    StrCpy $Problem "$INSTDIR cannot take the installation:$\r$\n$1"
+  !insertmacro FullPath
+  StrCpy $INSTDIR $0
+  ; The registered installation is moved away from only when it can be
+  ; verified as ours; it is then removed by this Setup, not by its uninstaller.
+  ${If} $Registered != ""
+    StrCpy $0 $Registered
+    !insertmacro FullPath
+    ${If} $0 != $INSTDIR
+      Call AskAboutFolder
+      StrCpy $3 $2 7
+      ${If} $1 == 0
+      ${AndIf} $3 == "earlier"
+        StrCpy $Earlier $0
+      ${EndIf}
+    ${EndIf}
   ${EndIf}
 FunctionEnd
 
 Function DirectoryLeave
+  StrCpy $0 $INSTDIR
   Call CheckFolder
   ${If} $Problem != ""
     MessageBox MB_OK|MB_ICONSTOP "$Problem"
@@ -199,16 +293,86 @@ Function StartServer
   ${EndIf}
 FunctionEnd
 
-; After a failure: what this run wrote goes again. An earlier installation in
-; the folder is left as it is. A failed `companion install` has removed what it
-; made itself, and left no list.
-Function .onInstFailed
-  ${If} $LaidOut == 1
-  ${AndIf} $Upgrading == 0
-  ${AndIf} ${FileExists} "$INSTDIR\install.log"
-    !insertmacro Companion "$PLUGINSDIR\companion.exe" 'uninstall "$INSTDIR" --keep-settings --inside-only'
+; Before anything of an earlier installation changes: the registry as it is
+; (to put back after a failure) and a backup of the pet in the daily backups'
+; folder, which is kept.
+Function SavePet
+  StrCpy $HadPet 0
+  StrCpy $PetBackup ""
+  ClearErrors
+  EnumRegValue $0 HKCU "${PET_KEY}" 0
+  ${If} ${Errors}
+    Return  ; no settings, no pet
+  ${EndIf}
+  nsExec::ExecToLog '"$SYSDIR\reg.exe" export "HKCU\${PET_KEY}" "$PLUGINSDIR\settings.reg" /y'
+  Pop $0
+  ${If} $0 != 0
+  ${OrIfNot} ${FileExists} "$PLUGINSDIR\settings.reg"
+    SetErrorLevel ${EXIT_FAILED}
+    Abort "The stored settings and pet could not be saved before the update (reg export ended with $0); nothing \
+      was changed."
+  ${EndIf}
+  ClearErrors
+  ReadRegDWORD $0 HKCU "${PET_KEY}" "Money"
+  ${IfNot} ${Errors}
+    StrCpy $HadPet 1
+  ${EndIf}
+  ReadRegStr $1 HKCU "${PET_KEY}" "LocalRoot"
+  ${If} $HadPet == 1
+  ${AndIf} ${FileExists} "$1*.*"
+    ${GetTime} "" "L" $2 $3 $4 $5 $6 $7 $8
+    CreateDirectory "$1Backups"
+    StrCpy $9 "$1Backups\setup-$4-$3-$2-$6$7$8.json"
+    !insertmacro Companion "$PLUGINSDIR\companion.exe" 'export "$9"'
+    ${If} $0 == 0
+      StrCpy $PetBackup $9
+      DetailPrint "Saved the pet to $PetBackup"
+    ${Else}
+      DetailPrint "The pet could not be exported (exit code $0); the stored settings are kept to put back instead"
+    ${EndIf}
   ${EndIf}
 FunctionEnd
+
+; The settings exactly as they were before this run, or none when there were none.
+Function PutSettingsBack
+  DeleteRegKey HKCU "${PET_KEY}"
+  ${If} ${FileExists} "$PLUGINSDIR\settings.reg"
+    nsExec::ExecToLog '"$SYSDIR\reg.exe" import "$PLUGINSDIR\settings.reg"'
+    Pop $0
+  ${EndIf}
+FunctionEnd
+
+!macro KeepForRollback NAME
+  ${If} ${FileExists} "$INSTDIR\${NAME}"
+    CreateDirectory "$PLUGINSDIR\rollback\Data"
+    CopyFiles /SILENT "$INSTDIR\${NAME}" "$PLUGINSDIR\rollback\${NAME}"
+  ${EndIf}
+!macroend
+!macro PutBackFromRollback NAME
+  ${If} ${FileExists} "$PLUGINSDIR\rollback\${NAME}"
+    CopyFiles /SILENT "$PLUGINSDIR\rollback\${NAME}" "$INSTDIR\${NAME}"
+  ${EndIf}
+!macroend
+
+; After a failure: everything as it was before this run. A new folder goes
+; (what this run made of it); an updated one gets its files back; the
+; settings and the pet are put back; the Apps entry and the Start menu were
+; not touched yet.
+Function .onInstFailed
+  ${If} $Changing == 1
+    ${If} $Upgrading == 1
+      !insertmacro ProgramFiles PutBackFromRollback
+    ${ElseIf} ${FileExists} "$INSTDIR\install.log"
+      !insertmacro Companion "$PLUGINSDIR\companion.exe" 'uninstall "$INSTDIR" --keep-settings'
+    ${EndIf}
+    Call PutSettingsBack
+  ${EndIf}
+FunctionEnd
+
+!macro Fail TEXT
+  SetErrorLevel ${EXIT_FAILED}
+  Abort "${TEXT}"
+!macroend
 
 Section "${PRODUCT}"
   ; A running server holds its program open and would write its state over
@@ -217,50 +381,82 @@ Section "${PRODUCT}"
   !insertmacro Companion "$PLUGINSDIR\companion.exe" "quit"
   ${If} $0 != 0
   ${AndIf} $0 != 2
-    SetErrorLevel 2
-    Abort "The running ${PRODUCT} server could not be closed (exit code $0)."
+    !insertmacro Fail "The running ${PRODUCT} server could not be closed (exit code $0)."
+  ${EndIf}
+  Call SavePet
+  StrCpy $Changing 1
+  ${If} $Upgrading == 1
+    !insertmacro ProgramFiles KeepForRollback
   ${EndIf}
 
-  ; One installation at a time: another folder moves it. The old uninstaller
-  ; runs from a copy and is waited for (_?=), keeping the pet.
-  ${If} $Registered != ""
-  ${AndIf} $Registered != $INSTDIR
-  ${AndIf} ${FileExists} "$Registered\Uninstall.exe"
-    DetailPrint "Moving the installation from $Registered"
-    CreateDirectory "$PLUGINSDIR\old"
-    CopyFiles /SILENT "$Registered\Uninstall.exe" "$PLUGINSDIR\old"
-    ExecWait '"$PLUGINSDIR\old\Uninstall.exe" /S /KEEPPET _?=$Registered' $0
-    ${If} $0 != 0
-      SetErrorLevel 2
-      Abort "The installation in $Registered could not be removed (exit code $0)."
-    ${EndIf}
-  ${EndIf}
-
-  ; The companion lays out the folder, the demo content and the settings,
-  ; keeping an existing pet, and lists what it made.
-  StrCpy $LaidOut 1
+  ; The new installation is laid out and verified completely before an
+  ; earlier one in another folder is touched.
+  ClearErrors
   !insertmacro Companion "$PLUGINSDIR\companion.exe" 'install "$INSTDIR" --catalogue \
-    "$PLUGINSDIR\demo\catalogue.bin" --media "$PLUGINSDIR\demo" ${PLACED}'
+    "$PLUGINSDIR\payload\Data\catalogue.bin" --media "$PLUGINSDIR\payload" ${PLACED}'
   ${If} $0 != 0
-    SetErrorLevel 2
-    Abort "companion install failed with exit code $0"
+    !insertmacro Fail "companion install failed with exit code $0"
   ${EndIf}
-  ; The pet moved, and the server's daily backups of it move with it (into
-  ; the folder the install made, so uninstall still removes that folder).
-  ${If} $Registered != ""
-  ${AndIf} $Registered != $INSTDIR
-  ${AndIf} ${FileExists} "$Registered\Backups\*.*"
-  ${AndIfNot} ${FileExists} "$INSTDIR\Backups\*.*"
-    Rename "$Registered\Backups" "$INSTDIR\Backups"
-    RMDir "$Registered"
-  ${EndIf}
-
   SetOutPath "$INSTDIR"
   File "${BIN_DIR}\CareDepot.exe"
   File "${BIN_DIR}\companion.exe"
   File "${BIN_DIR}\catalogue.exe"
   File "/oname=Index.html" "${LOCAL_PAGE}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
+  ${If} ${Errors}
+    !insertmacro Fail "The program files could not be written to $INSTDIR."
+  ${EndIf}
+  SetOutPath "$PLUGINSDIR"
+  ; Before an earlier installation is moved away from: the programs start,
+  ; the server loads the settings and the catalogue and answers, and closes
+  ; again, saving.
+  !insertmacro Companion "$INSTDIR\companion.exe" "doctor"
+  ${If} $0 == 2
+    !insertmacro Fail "The new installation has no settings (companion doctor ended with exit code 2)."
+  ${EndIf}
+  ${If} $Earlier != ""
+    !insertmacro Companion "$INSTDIR\companion.exe" "start"
+    ${If} $0 != 0
+      !insertmacro Fail "The new installation's server did not start (companion start ended with exit code $0)."
+    ${EndIf}
+    !insertmacro Companion "$INSTDIR\companion.exe" "quit"
+    ${If} $0 != 0
+      !insertmacro Fail "The new installation's server did not close (companion quit ended with exit code $0)."
+    ${EndIf}
+  ${EndIf}
+
+  ; Only now the earlier installation goes, by this Setup's own rules: what
+  ; is verifiably ours; the owner's photos and the pet's backups move along.
+  ${If} $Earlier != ""
+    DetailPrint "Moving the installation from $Earlier"
+    !insertmacro Companion "$PLUGINSDIR\companion.exe" 'uninstall "$Earlier" --keep-settings --payload \
+      "$PLUGINSDIR\payload" --carry-to "$INSTDIR" --report "$PLUGINSDIR\left.txt"'
+    ; The photos that moved along count towards the album.
+    !insertmacro Companion "$PLUGINSDIR\companion.exe" 'install "$INSTDIR" --catalogue \
+      "$PLUGINSDIR\payload\Data\catalogue.bin" --media "$PLUGINSDIR\payload" ${PLACED}'
+    ClearErrors
+    FileOpen $1 "$PLUGINSDIR\left.txt" r
+    ${IfNot} ${Errors}
+      FileRead $1 $2
+      FileClose $1
+      ${If} $2 != ""
+        StrCpy $FinishNote "$\r$\n$\r$\nThe earlier folder was kept for the files in it that are not Setup's: $2"
+        DetailPrint $2
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  StrCpy $Changing 0
+
+  ; The pet must have come through: if it did not, the backup brings it back.
+  ${If} $HadPet == 1
+    ClearErrors
+    ReadRegDWORD $0 HKCU "${PET_KEY}" "Money"
+    ${If} ${Errors}
+      ${If} $PetBackup != ""
+        !insertmacro Companion "$INSTDIR\companion.exe" 'import "$PetBackup"'
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
 
   !insertmacro DeleteEntries
   CreateDirectory "${MENU_FOLDER}"
@@ -282,25 +478,24 @@ SectionEnd
 
 ; ---- The uninstaller.
 
-Var Mode          ; full: the registered installation; keep: the same, keeping the pet (/KEEPPET, a move);
-                  ; other: a folder that is no longer the registered installation
+Var Mode          ; full: the registered installation; other: a folder that is no longer it
 Var ExportBox
 Var ExportWanted
 
 Function un.onInit
+  !insertmacro OneAtATime
   ReadRegStr $Registered HKCU "${UNINSTALL_KEY}" "InstallLocation"
-  StrCpy $ExportWanted 0
+  ; Exported unless the owner unticks the box (a silent uninstall exports too).
+  StrCpy $ExportWanted ${BST_CHECKED}
+  StrCpy $Mode full
   ${If} $Registered != ""
-  ${AndIf} $Registered != $INSTDIR
-    StrCpy $Mode other
-  ${Else}
-    ${GetParameters} $0
-    ClearErrors
-    ${GetOptions} $0 "/KEEPPET" $1
-    ${If} ${Errors}
-      StrCpy $Mode full
-    ${Else}
-      StrCpy $Mode keep
+    StrCpy $0 $Registered
+    !insertmacro FullPath
+    StrCpy $3 $0
+    StrCpy $0 $INSTDIR
+    !insertmacro FullPath
+    ${If} $0 != $3
+      StrCpy $Mode other
     ${EndIf}
   ${EndIf}
 FunctionEnd
@@ -311,10 +506,12 @@ Function un.ConfirmCreate
   Pop $0
   ${If} $Mode == full
     ${NSD_CreateLabel} 0 0 100% 48u "${PRODUCT} will be removed from $INSTDIR, and your pet with it: its \
-      statistics, money and objects are deleted. Files of your own in the folder are kept."
+      statistics, money and objects are deleted, and so are its daily backups in $INSTDIR\Backups. Files of \
+      your own in the folder are kept."
     Pop $0
     ${NSD_CreateCheckbox} 0 56u 100% 12u "&Export the pet to a backup in Documents first"
     Pop $ExportBox
+    ${NSD_Check} $ExportBox
     ${NSD_CreateLabel} 12u 70u 100% 24u "A backup can be brought back after installing again, with \
       companion import."
     Pop $0
@@ -345,7 +542,7 @@ Function un.ExportPet
     DetailPrint "Exported the pet to $1"
   ${Else}
     MessageBox MB_YESNO|MB_ICONEXCLAMATION "The pet could not be exported (exit code $0). Uninstall anyway, \
-      deleting the pet?" IDYES +2
+      deleting the pet?" /SD IDYES IDYES +2
     Quit
   ${EndIf}
 FunctionEnd
@@ -363,7 +560,11 @@ Section "Uninstall"
     ${If} $ExportWanted == ${BST_CHECKED}
       ; Closed first, so the backup holds the state it saved last.
       !insertmacro Companion "$PLUGINSDIR\companion.exe" "quit"
-      Call un.ExportPet
+      ClearErrors
+      EnumRegValue $0 HKCU "${PET_KEY}" 0
+      ${IfNot} ${Errors}
+        Call un.ExportPet
+      ${EndIf}
     ${EndIf}
     ; A running server is told not to save (tidy) and then closed, so it
     ; writes nothing back after the settings are gone. Exit code 2: none runs.
@@ -372,19 +573,16 @@ Section "Uninstall"
       !insertmacro Companion "$PLUGINSDIR\companion.exe" "quit"
     ${EndIf}
     !insertmacro Companion "$PLUGINSDIR\companion.exe" 'uninstall "$INSTDIR"'
-  ${ElseIf} $Mode == keep
-    !insertmacro Companion "$PLUGINSDIR\companion.exe" "quit"
-    !insertmacro Companion "$PLUGINSDIR\companion.exe" 'uninstall "$INSTDIR" --keep-settings'
   ${Else}
     ; The server, the pet, the entries and the page belong to the installation in use.
-    !insertmacro Companion "$PLUGINSDIR\companion.exe" 'uninstall "$INSTDIR" --keep-settings --inside-only'
+    !insertmacro Companion "$PLUGINSDIR\companion.exe" 'uninstall "$INSTDIR" --keep-settings'
   ${EndIf}
   ${If} $0 != 0
     SetErrorLevel 2
   ${EndIf}
 
 entries:
-  ${If} $Mode != other
+  ${If} $Mode == full
     !insertmacro DeleteEntries
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
   ${EndIf}

@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Setup as a transaction, tried as a careful user would: each case in a Wine
+prefix of its own (a copy of one booted here), so the product's registry key,
+C:\\Cuddlebug and the Start menu are real and nobody else's.
+Usage: setup_transaction_test.py EMULATOR SETUP_EXE WIPING_UNINSTALLER WORKDIR"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_prefix import APPS_KEY, PET_KEY, Prefix, read_shortcut, tree, write_files  # noqa: E402
+
+emulator = sys.argv[1]
+setup_exe, wiper, work = map(os.path.abspath, sys.argv[2:5])
+shutil.rmtree(work, ignore_errors=True)
+os.makedirs(work)
+failures = []
+DEFAULT = r"C:\Cuddlebug"
+PHOTO = b"BM the owner's own photo"
+
+
+class Case:
+    def __init__(self, name, prefix):
+        self.name = name
+        self.p = prefix
+
+    def expect(self, condition, message):
+        if not condition:
+            failures.append(f"{self.name}: {message}")
+        return condition
+
+    def setup(self, where=None):
+        args = [setup_exe, "/S"] + ([] if where is None else ["/D=" + where])
+        return self.p.wine(*args, log="setup.log")
+
+    def companion(self, folder, *args):
+        return self.p.wine(os.path.join(self.p.unix_path(folder), "companion.exe"), *args, log="companion.log")
+
+    def uninstall(self, folder):
+        # A copy run with _?= does the work itself, so the test can wait for it.
+        copy = os.path.join(self.p.work, "Uninstall.exe")
+        shutil.copy(os.path.join(self.p.unix_path(folder), "Uninstall.exe"), copy)
+        return self.p.wine(copy, "/S", "_?=" + folder, log="uninstall.log")
+
+    def money(self, folder):
+        path = os.path.join(self.p.work, "money.json")
+        if os.path.exists(path):
+            os.remove(path)
+        rc, out = self.companion(folder, "export", "Z:" + path.replace("/", "\\"))
+        if rc != 0:
+            return f"no export ({rc}): {out}"
+        with open(path) as f:
+            return json.load(f).get("money")
+
+    def pet(self, folder, money):
+        """A pet with this much money, saved by its server."""
+        self.companion(folder, "start")
+        self.companion(folder, "add-money", str(money - 400))
+        self.companion(folder, "quit")
+
+    def works(self, folder, money):
+        """The installation at folder is the one in use and serves the pet."""
+        location = self.p.reg_value(APPS_KEY, "InstallLocation")
+        self.expect(location == folder, f"the Apps entry names {location}, not {folder}")
+        menu = self.p.start_menu()
+        entry = menu and os.path.join(menu, "Shop.lnk")
+        if self.expect(entry and os.path.isfile(entry), "the Start menu has no Shop entry"):
+            target = read_shortcut(entry)[0] or ""
+            self.expect(target.lower() == (folder + r"\companion.exe").lower(), f"the Shop entry runs {target}")
+        self.expect(self.p.reg_value(PET_KEY, "LocalRoot") == folder + "\\", "the settings name another folder")
+        rc, out = self.companion(folder, "start")
+        self.expect(rc == 0, f"its server did not start ({rc}): {out}")
+        self.companion(folder, "quit")
+        found = self.money(folder)
+        self.expect(found == money, f"the pet has {found} money, not {money}")
+
+
+def previous_release_moved_elsewhere(c):
+    """An earlier release without our list, whose uninstaller wipes everything,
+    moved to another folder: the pet and the owner's photo come along."""
+    c.setup(DEFAULT)
+    c.pet(DEFAULT, 1177)
+    old = c.p.unix_path(DEFAULT)
+    os.remove(os.path.join(old, "install.log"))
+    shutil.copy(wiper, os.path.join(old, "Uninstall.exe"))
+    write_files(old, {"Photos/9.bmp": PHOTO})
+    rc, out = c.setup(r"C:\Pets\New")
+    c.expect(rc == 0, f"Setup failed ({rc}): {out}")
+    new = c.p.unix_path(r"C:\Pets\New")
+    c.works(r"C:\Pets\New", 1177)
+    c.expect(tree(new).get("Photos/9.bmp") == PHOTO, "the owner's photo did not come along")
+    backups = os.listdir(os.path.join(new, "Backups")) if os.path.isdir(os.path.join(new, "Backups")) else []
+    c.expect(any(n.startswith("setup-") for n in backups), f"no pet backup of Setup's kept: {backups}")
+    left = tree(old) or {}
+    c.expect("CareDepot.exe" not in left and "Images/" not in left, f"the earlier programs stayed: {sorted(left)}")
+
+
+def refused_folders_leave_the_installation_working(c):
+    c.setup(DEFAULT)
+    c.pet(DEFAULT, 650)
+    before = tree(c.p.unix_path(DEFAULT))
+    os.makedirs(os.path.join(c.p.drive_c, "Pets"))
+    with open(os.path.join(c.p.drive_c, "afile"), "w") as f:
+        f.write("a file")
+    for where in [r"C:\Pets\CON", r"Q:\Pets", r"Pets\rel", "C:\\", r"C:\afile", r"C:\a<b", r"C:\Pets\nul.txt",
+                  r"C:\windows\Pets"]:
+        rc, out = c.setup(where)
+        c.expect(rc == 4, f"Setup /D={where} did not refuse with 4 ({rc}): {out}")
+        c.expect(os.listdir(os.path.join(c.p.drive_c, "Pets")) == [], f"Setup /D={where} wrote into C:\\Pets")
+    c.expect(not os.path.exists(os.path.join(c.p.drive_c, "ab")), "C:\\a<b became C:\\ab")
+    after = tree(c.p.unix_path(DEFAULT))
+    c.expect(after == before, f"the installation changed: {sorted(set(after or {}) ^ set(before))}")
+    c.works(DEFAULT, 650)
+
+
+def forward_slashes_and_dots_are_normalised(c):
+    rc, out = c.setup(r"C:\Pets\..\Up")
+    c.expect(rc == 0, f"Setup /D=C:\\Pets\\..\\Up failed ({rc}): {out}")
+    c.expect(c.p.reg_value(APPS_KEY, "InstallLocation") == r"C:\Up", "the folder was stored unnormalised")
+    rc, out = c.uninstall(r"C:\Up")
+    c.expect(rc == 0 and c.p.reg_value(APPS_KEY, "InstallLocation") is None and c.p.reg_export(PET_KEY, "x") is None,
+             f"its uninstaller left the Apps entry or the pet ({rc}): {out}")
+    up = c.p.unix_path(r"C:\Up")
+    c.expect(not os.path.exists(up), f"C:\\Up is left: {sorted(tree(up) or {})}")
+    rc, out = c.setup("C:/Fwd/Slash")
+    c.expect(rc == 0 and c.p.reg_value(APPS_KEY, "InstallLocation") == r"C:\Fwd\Slash",
+             f"Setup /D=C:/Fwd/Slash did not install into C:\\Fwd\\Slash ({rc}): {out}")
+
+
+def another_programs_list_is_not_ours(c):
+    tools = c.p.unix_path(r"C:\Tools")
+    files = write_files(tools, {"tool.exe": b"MZ tool", "sub/data.dat": b"data"})
+    files.update(write_files(tools, {"install.log": b"C:\\Tools\\tool.exe\r\nC:\\Tools\\sub\\data.dat\r\n"
+                                                    b"C:\\Tools\\sub\\\r\ntool.exe\r\nsub\\data.dat\r\n"}))
+    before = tree(tools)
+    rc, out = c.setup(r"C:\Tools")
+    c.expect(rc == 3, f"Setup into another program's folder did not refuse with 3 ({rc}): {out}")
+    c.expect(tree(tools) == before and c.p.reg_value(APPS_KEY, "InstallLocation") is None,
+             "the refused Setup wrote something")
+    # An uninstall pointed at it removes nothing of it either.
+    c.setup(DEFAULT)
+    rc, out = c.companion(DEFAULT, "uninstall", r"C:\Tools", "--key", r"Software\Care Scratch")
+    c.expect(tree(tools) == before, f"uninstall removed another program's files ({rc}): {out}")
+
+
+def list_lines_outside_the_folder_are_never_followed(c):
+    folder = r"C:\Pets\Care"
+    c.setup(folder)
+    docs = c.p.documents()
+    precious = {os.path.join(docs, "precious.txt"), os.path.join(c.p.drive_c, "precious.txt"),
+                os.path.join(c.p.drive_c, "Pets", "outside.txt")}
+    for path in precious:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("precious")
+    user = os.path.basename(os.path.dirname(docs))
+    with open(os.path.join(c.p.unix_path(folder), "install.log"), "ab") as f:
+        f.write(("..\\..\\users\\" + user + "\\Documents\\precious.txt\r\nC:\\precious.txt\r\n\\precious.txt\r\n"
+                 "..\\outside.txt\r\nData\\..\\..\\outside.txt\r\nCON\r\nc:precious.txt\r\n").encode())
+    rc, out = c.uninstall(folder)
+    c.expect(rc == 0, f"the uninstaller failed ({rc}): {out}")
+    for path in sorted(precious):
+        c.expect(os.path.isfile(path), f"the uninstaller deleted {path} on the word of the list")
+    c.expect(not os.path.exists(c.p.unix_path(folder)), f"the installation is left: {tree(c.p.unix_path(folder))}")
+
+
+def two_setups_at_once_leave_one_installation(c):
+    runs = [c.p.start(setup_exe, "/S", "/D=" + DEFAULT, log=f"setup{n}.log") for n in range(2)]
+    codes = sorted(process.wait() for process, _ in runs)
+    for _, out in runs:
+        out.close()
+    c.expect(codes in ([0, 0], [0, 5]), f"two Setups at once ended with {codes}")
+    log = open(os.path.join(c.p.unix_path(DEFAULT), "install.log"), errors="replace").read().splitlines()
+    c.expect(log and log[0].startswith("Care Depot install.log"), f"the list is not ours: {log[:2]}")
+    c.works(DEFAULT, 400)
+    rc, out = c.uninstall(DEFAULT)
+    left = tree(c.p.unix_path(DEFAULT))
+    c.expect(rc == 0 and left is None, f"uninstall left files ({rc}): {sorted(left or {})}")
+
+
+def uninstall_then_setup_keeps_the_owners_photo(c):
+    c.setup()
+    write_files(c.p.unix_path(DEFAULT), {"Photos/9.bmp": PHOTO})
+    rc, out = c.uninstall(DEFAULT)
+    documents = c.p.documents()
+    c.expect(rc == 0 and os.path.isfile(os.path.join(documents, "Care Depot pet.json")),
+             f"the uninstall exported no pet to Documents ({rc}): {out}")
+    c.expect(tree(c.p.unix_path(DEFAULT)) == {"Photos/": None, "Photos/9.bmp": PHOTO},
+             f"the uninstall left more or less than the owner's photo: {sorted(tree(c.p.unix_path(DEFAULT)) or {})}")
+    rc, out = c.setup()
+    c.expect(rc == 0, f"Setup after the uninstall failed ({rc}): {out}")
+    c.expect(tree(c.p.unix_path(DEFAULT)).get("Photos/9.bmp") == PHOTO, "Setup replaced the owner's photo")
+    c.works(DEFAULT, 400)
+
+
+def moved_away_and_back(c):
+    c.setup(DEFAULT)
+    c.pet(DEFAULT, 900)
+    rc, out = c.setup(r"C:\Pets\New")
+    c.expect(rc == 0, f"the move away failed ({rc}): {out}")
+    c.works(r"C:\Pets\New", 900)
+    rc, out = c.setup(DEFAULT)
+    c.expect(rc == 0, f"the move back into what the page folder keeps failed ({rc}): {out}")
+    c.works(DEFAULT, 900)
+    c.expect(not os.path.exists(c.p.unix_path(r"C:\Pets\New")), "the folder moved away from is left")
+
+
+def upgrade_in_place_of_a_release_without_our_list(c):
+    c.setup(DEFAULT)
+    c.pet(DEFAULT, 420)
+    old = c.p.unix_path(DEFAULT)
+    os.remove(os.path.join(old, "install.log"))
+    write_files(old, {"Photos/9.bmp": PHOTO})
+    rc, out = c.setup()
+    c.expect(rc == 0, f"the upgrade failed ({rc}): {out}")
+    c.works(DEFAULT, 420)
+    rc, out = c.uninstall(DEFAULT)
+    left = tree(old)
+    c.expect(rc == 0 and left == {"Photos/": None, "Photos/9.bmp": PHOTO},
+             f"uninstall after the upgrade left more than the owner's photo ({rc}): {sorted(left or {})}")
+
+
+cases = [previous_release_moved_elsewhere, refused_folders_leave_the_installation_working,
+         forward_slashes_and_dots_are_normalised, another_programs_list_is_not_ours,
+         list_lines_outside_the_folder_are_never_followed, two_setups_at_once_leave_one_installation,
+         uninstall_then_setup_keeps_the_owners_photo, moved_away_and_back,
+         upgrade_in_place_of_a_release_without_our_list]
+only = os.environ.get("CARE_SETUP_CASE")  # one case by name, when looking into it
+ran = []
+template = Prefix(emulator, os.path.join(work, "template"), os.path.join(work, "template-work"))
+template.boot()
+for case in cases:
+    if only and case.__name__ != only:
+        continue
+    ran.append(case.__name__)
+    prefix = template.copy(os.path.join(work, case.__name__), os.path.join(work, case.__name__ + "-work"))
+    count = len(failures)
+    try:
+        case(Case(case.__name__, prefix))
+    except Exception as error:  # a case that broke says so and the others still run
+        failures.append(f"{case.__name__}: {type(error).__name__}: {error}")
+    finally:
+        prefix.stop()
+    print(f"{case.__name__}: {'ok' if len(failures) == count else 'FAILED'}", flush=True)
+    if len(failures) == count:
+        shutil.rmtree(prefix.path, ignore_errors=True)
+
+for failure in failures:
+    print("FAIL:", failure)
+failed = {failure.split(":")[0] for failure in failures}
+print(f"{len(ran) - len(failed)} passed, {len(failed)} failed")
+sys.exit(1 if failures else 0)

@@ -1,0 +1,287 @@
+#include "companion/install_folder.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "base/handles.h"
+#include "care_version.h"
+#include "common/whole_file.h"
+#include "common/wide_text.h"
+#include "companion/install_list.h"
+#include "companion/server_link.h"
+
+namespace care {
+
+namespace {
+
+// Names the system takes for devices, with any extension, in any folder.
+const char* const kDeviceNames[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+                                    "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+                                    "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CONIN$", "CONOUT$"};
+
+// The system's folders that no installation may be, or (the first) lie in.
+const int kSystemFolders[] = {CSIDL_WINDOWS,        CSIDL_PROFILE,         CSIDL_PERSONAL,      CSIDL_DESKTOPDIRECTORY,
+                              CSIDL_PROGRAM_FILES,  CSIDL_PROGRAM_FILESX86, CSIDL_COMMON_APPDATA, CSIDL_APPDATA,
+                              CSIDL_LOCAL_APPDATA, CSIDL_PROGRAMS,        CSIDL_STARTMENU,     CSIDL_SYSTEM};
+
+// What an installation leaves behind when it goes and the owner's photos or
+// the pet's backups stay, or the score-board page (it always lives in
+// C:\Cuddlebug, wherever the product is installed).
+const char* const kLeftoverFolders[] = {"ScoreBoard", "Backups", "Photos", "Images", "Sounds"};
+const char* const kProgramFiles[] = {"CareDepot.exe", "companion.exe", "catalogue.exe", "Uninstall.exe"};
+
+bool EqualNoCase(const std::string& one, const std::string& other) { return SamePath(one, other); }
+
+int Refuse(const std::string& given, const std::string& why)
+{
+    return Complain(kExitFolderUnusable, "the folder " + ShownName(WideArgument(given)) + " cannot take the "
+                                         "installation: " + why);
+}
+
+bool IsDeviceName(const std::string& name)
+{
+    const std::string stem = name.substr(0, name.find('.'));
+    for (const char* device : kDeviceNames) {
+        if (EqualNoCase(stem, device)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The name's refusal, or "" when the system keeps it as it is.
+std::string NameFault(const std::string& name)
+{
+    if (name == "." || name == "..") {
+        return {};  // normalised away before the names are looked at
+    }
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || std::strchr("<>:\"|?*", c) != nullptr) {
+            return "its name holds the character '" + std::string(1, c) + "', which no folder name may have";
+        }
+    }
+    if (!name.empty() && (name.back() == '.' || name.back() == ' ')) {
+        return "a name ends in a dot or a space, which the system would drop";
+    }
+    if (IsDeviceName(name)) {
+        return name + " is the name of a device";
+    }
+    return {};
+}
+
+std::string SystemFolder(int id)
+{
+    char path[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathA(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path))) {
+        return {};
+    }
+    std::string folder = path;
+    while (!folder.empty() && folder.back() == '\\') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+// A folder's entries but "." and "..".
+std::vector<WIN32_FIND_DATAA> FolderEntries(const std::string& folder)
+{
+    std::vector<WIN32_FIND_DATAA> entries;
+    WIN32_FIND_DATAA found{};
+    FindHandle search(::FindFirstFileA((folder + "\\*").c_str(), &found));
+    for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
+        if (std::strcmp(found.cFileName, ".") != 0 && std::strcmp(found.cFileName, "..") != 0) {
+            entries.push_back(found);
+        }
+    }
+    return entries;
+}
+
+bool IsLeftoverFolder(const std::string& name)
+{
+    for (const char* folder : kLeftoverFolders) {
+        if (EqualNoCase(name, folder)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a leftover folder holds files only (no folders of its own).
+bool HoldsFilesOnly(const std::string& folder, std::string* example)
+{
+    for (const WIN32_FIND_DATAA& entry : FolderEntries(folder)) {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            if (example != nullptr) {
+                *example = folder + "\\" + entry.cFileName;
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string VersionText(const std::vector<char>& info, WORD language, WORD codePage, const char* name)
+{
+    char query[64];
+    std::snprintf(query, sizeof(query), "\\StringFileInfo\\%04x%04x\\%s", language, codePage, name);
+    char* text = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueA(info.data(), query, reinterpret_cast<void**>(&text), &length) || text == nullptr) {
+        return {};
+    }
+    return std::string(text, strnlen(text, length));
+}
+
+}  // namespace
+
+int ResolveInstallFolder(const std::string& given, std::string& full)
+{
+    if (given.empty()) {
+        return Refuse(given, "no folder is named");
+    }
+    std::string ansi;
+    if (!NarrowText(WideArgument(given), CP_ACP, ansi)) {
+        return Refuse(given, "its name has characters outside the system's ANSI code page, which the programs use");
+    }
+    const bool absolute = given.size() >= 3 && std::isalpha(static_cast<unsigned char>(given[0])) &&
+                          given[1] == ':' && (given[2] == '\\' || given[2] == '/');
+    if (!absolute) {
+        return Refuse(given, "it is not a full path on a local drive, such as C:\\Pets\\Care Depot");
+    }
+    char path[MAX_PATH] = {};
+    const DWORD length = ::GetFullPathNameA(given.c_str(), sizeof(path), path, nullptr);
+    if (length == 0 || length >= sizeof(path)) {
+        return Refuse(given, "its full path is too long");
+    }
+    full.assign(path, length);
+    while (full.size() > 3 && full.back() == '\\') {
+        full.pop_back();
+    }
+    // A device name, among others, reads as \\.\NAME.
+    if (full.size() < 3 || full[1] != ':' || full[2] != '\\') {
+        return Refuse(given, "the system reads it as " + full + ", which is not a folder on a local drive");
+    }
+    if (full.size() == 3) {
+        return Refuse(given, "it is the root of a drive: name a folder below it");
+    }
+    for (size_t start = 3; start < full.size();) {
+        const size_t end = std::min(full.find('\\', start), full.size());
+        if (const std::string fault = NameFault(full.substr(start, end - start)); !fault.empty()) {
+            return Refuse(given, fault);
+        }
+        start = end + 1;
+    }
+    // The checks above read the given text as the system did, names and all.
+    for (size_t start = 3; start < given.size();) {
+        const size_t end = std::min(given.find_first_of("\\/", start), given.size());
+        if (const std::string fault = NameFault(given.substr(start, end - start)); !fault.empty()) {
+            return Refuse(given, fault);
+        }
+        start = end + 1;
+    }
+    const std::string drive = full.substr(0, 3);
+    switch (::GetDriveTypeA(drive.c_str())) {
+    case DRIVE_FIXED:
+    case DRIVE_REMOVABLE:
+    case DRIVE_RAMDISK:
+        break;
+    case DRIVE_NO_ROOT_DIR:
+    case DRIVE_UNKNOWN:
+        return Refuse(given, "there is no drive " + drive);
+    default:
+        return Refuse(given, "the drive " + drive + " is not a local disk");
+    }
+    const DWORD attributes = ::GetFileAttributesA(full.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return Refuse(given, full + " is a file");
+    }
+    for (const int id : kSystemFolders) {
+        const std::string system = SystemFolder(id);
+        if (system.empty()) {
+            continue;
+        }
+        const bool within = id == CSIDL_WINDOWS && IsInside(system, full);
+        if (EqualNoCase(full, system) || within) {
+            return Refuse(given, full + " is one of the system's own folders");
+        }
+    }
+    return kExitOk;
+}
+
+FolderHolds JudgeFolder(const std::string& root, std::string* example)
+{
+    const std::vector<WIN32_FIND_DATAA> entries = FolderEntries(root);
+    if (entries.empty()) {
+        return FolderHolds::kNothing;
+    }
+    InstallList list;
+    if (ReadInstallList(root, list) == kExitOk && list.ours) {
+        return FolderHolds::kInstallation;
+    }
+    for (const char* program : kProgramFiles) {
+        if (IsOurProgram(root + "\\" + program)) {
+            return FolderHolds::kInstallation;
+        }
+    }
+    for (const WIN32_FIND_DATAA& entry : entries) {
+        const std::string path = root + "\\" + entry.cFileName;
+        const bool folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!folder || !IsLeftoverFolder(entry.cFileName)) {
+            if (example != nullptr) {
+                *example = path;
+            }
+            return FolderHolds::kOtherFiles;
+        }
+        if (!HoldsFilesOnly(path, example)) {
+            return FolderHolds::kOtherFiles;
+        }
+    }
+    return FolderHolds::kLeftovers;
+}
+
+bool IsOurProgram(const std::string& path)
+{
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    if (size == 0) {
+        return false;
+    }
+    std::vector<char> info(size);
+    if (!::GetFileVersionInfoA(path.c_str(), 0, size, info.data())) {
+        return false;
+    }
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    };
+    Translation* translations = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                          &length)) {
+        return false;
+    }
+    for (UINT n = 0; translations != nullptr && n < length / sizeof(Translation); ++n) {
+        const Translation& t = translations[n];
+        if (VersionText(info, t.language, t.codePage, "ProductName") == CARE_PRODUCT_NAME &&
+            VersionText(info, t.language, t.codePage, "CompanyName") == CARE_COMPANY_NAME) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SameContent(const std::string& one, const std::string& other)
+{
+    std::string first;
+    std::string second;
+    std::string error;
+    return ReadWholeFile(one, first, error) != 0 && ReadWholeFile(other, second, error) != 0 && first == second;
+}
+
+}  // namespace care
