@@ -115,6 +115,27 @@ def refused_folders_leave_the_installation_working(c):
     c.works(DEFAULT, 650)
 
 
+def a_move_that_fails_puts_everything_back(c):
+    old = r"C:\Pets\Old"
+    c.setup(old)
+    c.pet(old, 555)
+    before = tree(c.p.unix_path(old))
+    settings = c.p.reg_export(PET_KEY, "before")
+    # The score-board page's folder cannot be made: the new layout fails.
+    page_home = c.p.unix_path(DEFAULT)
+    shutil.rmtree(page_home)
+    write_files(c.p.drive_c, {"Cuddlebug": b"in the way"})
+    rc, out = c.setup(r"C:\Pets\New")
+    c.expect(rc == 2, f"the failing move did not end with 2 ({rc}): {out}")
+    c.expect(not os.path.exists(c.p.unix_path(r"C:\Pets\New")), "the failed new installation is left")
+    c.expect(c.p.reg_export(PET_KEY, "after") == settings, "the settings changed")
+    after = tree(c.p.unix_path(old))
+    c.expect({k: v for k, v in after.items() if not k.startswith("Backups/setup-")} == before,
+             f"the earlier installation changed: {sorted(set(after) ^ set(before))}")
+    os.remove(page_home)
+    c.works(old, 555)
+
+
 def forward_slashes_and_dots_are_normalised(c):
     rc, out = c.setup(r"C:\Pets\..\Up")
     c.expect(rc == 0, f"Setup /D=C:\\Pets\\..\\Up failed ({rc}): {out}")
@@ -182,10 +203,11 @@ def two_setups_at_once_leave_one_installation(c):
 
 def uninstall_then_setup_keeps_the_owners_photo(c):
     c.setup()
+    c.pet(DEFAULT, 480)
     write_files(c.p.unix_path(DEFAULT), {"Photos/9.bmp": PHOTO})
     rc, out = c.uninstall(DEFAULT)
-    documents = c.p.documents()
-    c.expect(rc == 0 and os.path.isfile(os.path.join(documents, "Care Depot pet.json")),
+    exported = os.path.join(c.p.documents(), "Care Depot pet.json")
+    c.expect(rc == 0 and os.path.isfile(exported) and json.load(open(exported)).get("money") == 480,
              f"the uninstall exported no pet to Documents ({rc}): {out}")
     c.expect(tree(c.p.unix_path(DEFAULT)) == {"Photos/": None, "Photos/9.bmp": PHOTO},
              f"the uninstall left more or less than the owner's photo: {sorted(tree(c.p.unix_path(DEFAULT)) or {})}")
@@ -223,6 +245,7 @@ def upgrade_in_place_of_a_release_without_our_list(c):
 
 
 cases = [previous_release_moved_elsewhere, refused_folders_leave_the_installation_working,
+         a_move_that_fails_puts_everything_back,
          forward_slashes_and_dots_are_normalised, another_programs_list_is_not_ours,
          list_lines_outside_the_folder_are_never_followed, two_setups_at_once_leave_one_installation,
          uninstall_then_setup_keeps_the_owners_photo, moved_away_and_back,

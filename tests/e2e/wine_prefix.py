@@ -22,10 +22,19 @@ class Prefix:
         os.makedirs(work, exist_ok=True)
 
     def boot(self):
-        """A fresh prefix in which windows show at once with no window manager."""
+        """A fresh prefix in which windows show at once with no window manager,
+        and whose Documents, Desktop and the like are folders of its own: Wine
+        links them to the Unix home, which a test must never write into."""
         subprocess.run(["wineboot", "--init"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.wine("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/t", "REG_SZ", "/d", "N", "/f")
         self.stop()
+        users = os.path.join(self.drive_c, "users")
+        for user in os.listdir(users):
+            for name in os.listdir(os.path.join(users, user)):
+                path = os.path.join(users, user, name)
+                if os.path.islink(path):
+                    os.remove(path)
+                    os.makedirs(path)
 
     def copy(self, path, work):
         """A copy of this prefix (stopped), much quicker than booting another."""

@@ -1,6 +1,7 @@
 #include "companion/install_folder.h"
 
 #include <windows.h>
+#include <bcrypt.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -35,6 +36,19 @@ const int kSystemFolders[] = {CSIDL_WINDOWS,        CSIDL_PROFILE,         CSIDL
 // C:\Cuddlebug, wherever the product is installed).
 const char* const kLeftoverFolders[] = {"ScoreBoard", "Backups", "Photos", "Images", "Sounds"};
 const char* const kProgramFiles[] = {"CareDepot.exe", "companion.exe", "catalogue.exe", "Uninstall.exe"};
+
+// The programs of the release before ours carried a version resource, known
+// by their SHA-256: CareDepot.exe, companion.exe, catalogue.exe, and the
+// Uninstall.exe its Setup wrote. Its pictures, photos, sound, catalogue and
+// local page are byte for byte those we ship.
+const char* const kEarlierReleasePrograms[] = {
+    "399fc2fee2addbb88e5dfeaa3b9e9e58b114c994833c4835a8833fd8b8d1371f",
+    "9c1f9c7494d066a204b0fe6260a21d18aadc673b29e777d0c54da3daf1ccb751",
+    "1b09b5b1fcd8e11e0172b1d74b2023051cb2507829667ab8597e344f1a0abc0b",
+    "4affd2ed223767c82b3d1d83c97c2e976a112ce5237a417fc8977e3abfe16f90",
+};
+// No program of ours is larger; a larger file is not read to be hashed.
+constexpr ULONGLONG kLargestProgram = 64ull << 20;
 
 bool EqualNoCase(const std::string& one, const std::string& other) { return SamePath(one, other); }
 
@@ -136,6 +150,54 @@ std::string VersionText(const std::vector<char>& info, WORD language, WORD codeP
         return {};
     }
     return std::string(text, strnlen(text, length));
+}
+
+void CloseAlgorithm(BCRYPT_ALG_HANDLE algorithm) { ::BCryptCloseAlgorithmProvider(algorithm, 0); }
+using HashAlgorithm = UniqueHandle<NullableTraits<BCRYPT_ALG_HANDLE, CloseAlgorithm>>;
+using HashObject = UniqueHandle<NullableTraits<BCRYPT_HASH_HANDLE, ::BCryptDestroyHash>>;
+
+// The SHA-256 of bytes in lower-case hex, or "" when the system cannot make it.
+std::string Sha256(const std::string& bytes)
+{
+    HashAlgorithm algorithm;
+    HashObject hash;
+    unsigned char digest[32] = {};
+    if (!BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(algorithm.Receive(), BCRYPT_SHA256_ALGORITHM, nullptr, 0)) ||
+        !BCRYPT_SUCCESS(::BCryptCreateHash(algorithm.Get(), hash.Receive(), nullptr, 0, nullptr, 0, 0)) ||
+        !BCRYPT_SUCCESS(::BCryptHashData(hash.Get(), reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())),
+                                         static_cast<ULONG>(bytes.size()), 0)) ||
+        !BCRYPT_SUCCESS(::BCryptFinishHash(hash.Get(), digest, sizeof(digest), 0))) {
+        return {};
+    }
+    std::string text;
+    for (const unsigned char byte : digest) {
+        char pair[3];
+        std::snprintf(pair, sizeof(pair), "%02x", byte);
+        text += pair;
+    }
+    return text;
+}
+
+bool IsEarlierReleaseProgram(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        ((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > kLargestProgram) {
+        return false;
+    }
+    std::string bytes;
+    std::string error;
+    if (ReadWholeFile(path, bytes, error) == 0) {
+        return false;
+    }
+    const std::string digest = Sha256(bytes);
+    for (const char* known : kEarlierReleasePrograms) {
+        if (digest == known) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -250,7 +312,7 @@ bool IsOurProgram(const std::string& path)
     DWORD ignored = 0;
     const DWORD size = ::GetFileVersionInfoSizeA(path.c_str(), &ignored);
     if (size == 0) {
-        return false;
+        return IsEarlierReleaseProgram(path);
     }
     std::vector<char> info(size);
     if (!::GetFileVersionInfoA(path.c_str(), 0, size, info.data())) {

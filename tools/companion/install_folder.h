@@ -33,7 +33,7 @@ enum class FolderHolds {
 FolderHolds JudgeFolder(const std::string& root, std::string* example);
 
 // Whether the file is a program of ours: its version resource names our
-// product and maker.
+// product and maker, or it is one of the earlier release's, byte for byte.
 bool IsOurProgram(const std::string& path);
 
 // Whether two files hold the same bytes.

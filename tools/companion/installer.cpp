@@ -805,7 +805,8 @@ int UninstallPet(const UninstallOptions& options)
         CarryOwnersFiles(root, target, entries);
     }
     int removed = 0;
-    if (!options.keepSettings) {
+    // The pet's backups and its page go with the pet, from an installation of ours.
+    if (!options.keepSettings && !entries.empty()) {
         RemovePetBackups(root, removed);
         RemoveScoreBoardPage(removed);
     }

@@ -85,6 +85,7 @@ Var Changing      ; 1: this run has begun to change things, which a failure puts
 Var HadPet        ; 1: a pet was stored before this run
 Var PetBackup     ; the pet's backup this run made, or ""
 Var FinishNote    ; what the finish page adds: files of the owner's left behind
+Var HadBackups    ; 1: the chosen folder held a Backups folder before this run
 
 !define MUI_WELCOMEPAGE_TEXT "Setup installs ${PRODUCT} ${VERSION}, the background server that keeps your pet: its \
   statistics, money and objects, its panels and the demo pictures, photos and sound.$\r$\n$\r$\nAn earlier \
@@ -333,12 +334,15 @@ Function SavePet
   ${EndIf}
 FunctionEnd
 
-; The settings exactly as they were before this run, or none when there were none.
+; The settings as they were before this run, or none when there were none.
+; The copy is merged back over the key rather than the key deleted first, so
+; a failed import cannot lose what is there.
 Function PutSettingsBack
-  DeleteRegKey HKCU "${PET_KEY}"
   ${If} ${FileExists} "$PLUGINSDIR\settings.reg"
     nsExec::ExecToLog '"$SYSDIR\reg.exe" import "$PLUGINSDIR\settings.reg"'
     Pop $0
+  ${Else}
+    DeleteRegKey HKCU "${PET_KEY}"
   ${EndIf}
 FunctionEnd
 
@@ -364,6 +368,11 @@ Function .onInstFailed
       !insertmacro ProgramFiles PutBackFromRollback
     ${ElseIf} ${FileExists} "$INSTDIR\install.log"
       !insertmacro Companion "$PLUGINSDIR\companion.exe" 'uninstall "$INSTDIR" --keep-settings'
+      ; The new server's first backup, when this run made the folder for it.
+      ${If} $HadBackups == 0
+        RMDir /r "$INSTDIR\Backups"
+        RMDir "$INSTDIR"
+      ${EndIf}
     ${EndIf}
     Call PutSettingsBack
   ${EndIf}
@@ -384,6 +393,10 @@ Section "${PRODUCT}"
     !insertmacro Fail "The running ${PRODUCT} server could not be closed (exit code $0)."
   ${EndIf}
   Call SavePet
+  StrCpy $HadBackups 0
+  ${If} ${FileExists} "$INSTDIR\Backups\*.*"
+    StrCpy $HadBackups 1
+  ${EndIf}
   StrCpy $Changing 1
   ${If} $Upgrading == 1
     !insertmacro ProgramFiles KeepForRollback
