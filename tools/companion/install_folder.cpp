@@ -268,9 +268,11 @@ int ResolveInstallFolder(const std::string& given, std::string& full)
         if (system.empty()) {
             continue;
         }
-        const bool within = id == CSIDL_WINDOWS && IsInside(system, full);
-        if (EqualNoCase(full, system) || within) {
+        if (EqualNoCase(full, system)) {
             return Refuse(given, full + " is one of the system's own folders");
+        }
+        if (id == CSIDL_WINDOWS && IsInside(system, full)) {
+            return Refuse(given, full + " lies inside the system's folder " + system);
         }
     }
     return kExitOk;
