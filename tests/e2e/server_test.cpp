@@ -2,11 +2,15 @@
 // process; the registry is read after it has closed.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <psapi.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "photo_files.h"
 #include "resources/resource_ids.h"
 #include "scratch_registry.h"
 #include "transport/request_blocks.h"
@@ -499,6 +503,34 @@ TEST_F(Server, ConcurrentBlockRequestsGetOnlyTheirOwnAnswers)
     ::ReadFile(reader.Get(), text, sizeof(text) - 1, &read, nullptr);
     EXPECT_NE(std::strstr(text, "ABCDEFGHI"), nullptr) << text;
     EXPECT_EQ(std::strstr(text, "ABCDEFGHIJ"), nullptr) << text;
+}
+
+// A whole picture of gigabytes (a sparse file) as the owned object's picture
+// and as photo 0: the server reads its header, not its pixels, so both
+// panels open without it, the next request is answered at once, and the
+// server's memory stays far below the picture's size.
+TEST_F(Server, HugePicturesAreRefusedAndTheServerAnswersAtOnce)
+{
+    Install();
+    const TrueColourHead huge = TrueColourHeadOf(26000, 26000);
+    ::CreateDirectoryA((folder_.Path() + "Images").c_str(), nullptr);
+    folder_.WriteSparse("Images\\1.bmp", huge.bytes, huge.fileSize);  // the Ball, the one object owned
+    folder_.WriteSparse("0.bmp", huge.bytes, huge.fileSize);
+    SetText("", "PhotoAlbumDirectory", folder_.Path());
+    ASSERT_TRUE(server_.Start(root_));
+    KernelHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, server_.ProcessId()));
+    for (const auto& [request, caption] : {std::pair{kPetInvokeUse, "Owned Items"}, {kPetInvokePhoto, "Photo Album"}}) {
+        SCOPED_TRACE(caption);
+        server_.Send(request);
+        EXPECT_NE(FindProcessWindow(server_.ProcessId(), nullptr, caption), nullptr);
+        EXPECT_EQ(server_.Send(kPetGetDays), 0);  // fails when not answered within 10 s
+        PROCESS_MEMORY_COUNTERS memory{};
+        memory.cb = sizeof(memory);
+        ASSERT_TRUE(::GetProcessMemoryInfo(process.Get(), &memory, sizeof(memory))) << ::GetLastError();
+        // Wine counts the commit charge as PagefileUsage.
+        EXPECT_LT(memory.PagefileUsage, SIZE_T{256} << 20);
+    }
+    EXPECT_EQ(server_.Close(), 0u);
 }
 
 TEST_F(Server, TidyRegistryThenCloseWritesNothing)
