@@ -288,6 +288,25 @@ DWORD CountHandlesInSystemTable(DWORD processId)
     return count;
 }
 
+// Waits until the probe has published twice more, so that one publication
+// was taken wholly after this moment; bounded, since a probe that stops
+// leaves its last figures.
+void WaitForProbe(DWORD processId)
+{
+    KernelHandle mapping(::OpenFileMappingA(FILE_MAP_READ, FALSE, test::ServerProbeName(processId).c_str()));
+    MappedView view(mapping ? ::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0) : nullptr);
+    const auto updates = [&view] {
+        test::ServerProbe published;
+        std::memcpy(&published, view.Get(), sizeof(published));
+        return published.updates;
+    };
+    const uint32_t from = view ? updates() : 0;
+    for (const ULONGLONG deadline = ::GetTickCount64() + 10000;
+         view && updates() - from < 2 && ::GetTickCount64() < deadline;) {
+        ::Sleep(10);
+    }
+}
+
 ServerFigures MeasureServer(HANDLE process, DWORD processId)
 {
     ServerFigures figures;
@@ -371,7 +390,7 @@ int RunBench(int seconds, int clientCount)
     }
     KernelHandle serverProcess(
         ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, server.ProcessId()));
-    ::Sleep(2 * test::kServerProbePeriodMs);  // let the probe publish once
+    WaitForProbe(server.ProcessId());
     const ServerFigures atStart = MeasureServer(serverProcess.Get(), server.ProcessId());
 
     std::vector<KernelHandle> clients;
@@ -395,7 +414,7 @@ int RunBench(int seconds, int clientCount)
         failedClients += code != 0;
     }
     const double elapsed = (bench::NowMicroseconds() - started) / 1e6;
-    ::Sleep(2 * test::kServerProbePeriodMs);
+    WaitForProbe(server.ProcessId());
     const ServerFigures atEnd = MeasureServer(serverProcess.Get(), server.ProcessId());
     const DWORD exitCode = server.Close();
     // A client that did not run to its end left no tally: the rate and the

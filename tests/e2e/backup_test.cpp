@@ -787,15 +787,28 @@ TEST_F(Doctor, EachFaultAloneGivesItsLineAndExitCodeOne)
     struct Fault {
         const char* name;
         std::function<void()> make;
-        const char* line;  // a part of the finding's line
+        std::string line;              // a part of the finding's line
+        const char* absent = nullptr;  // a text the output must not hold
+        std::function<void()> undo = nullptr;
     };
     const std::string top = folder_.Path();
     std::vector<uint8_t> truncated = picture_;
     truncated.resize(truncated.size() - 10);
+    // Whole, but 26000 x 26000 pixels in 2 GB (a sparse file).
+    const TrueColourHead huge = TrueColourHeadOf(26000, 26000);
+    std::string board = kScoreBoardPagePath;
+    board.resize(board.find_last_of('\\'));
+    const std::string boardAside = board + ".aside";
     const std::vector<Fault> faults = {
         {"Root missing", [this] { DeleteValue("", "Root"); }, "\\Root is missing; to fix: install Care Depot again"},
         {"LocalRoot no folder", [this] { SetText("", "LocalRoot", "C:\\nowhere\\"); },
          "\\LocalRoot names the folder C:\\nowhere\\, which does not exist"},
+        {"Root a file", [&] { SetText("", "Root", top + "objects.bin"); },
+         "\\Root names " + top + "objects.bin, which is a file, not a folder", "names the folder"},
+        {"Root a number", [this] { SetDword("", "Root", 0); },
+         "\\Root is not of the type the server reads (a text); to fix: install Care Depot again (Setup.exe), which "
+         "writes every setting\n1 problem found",
+         "names"},
         {"DataBaseFile too long", [this] { SetText("", "DataBaseFile", std::string(300, 'x')); },
          "DataBaseFile is 260 bytes or longer"},
         {"PhotoAlbumDirectory missing", [this] { DeleteValue("", "PhotoAlbumDirectory"); },
@@ -810,15 +823,77 @@ TEST_F(Doctor, EachFaultAloneGivesItsLineAndExitCodeOne)
          "Images\\5.bmp is missing"},
         {"object picture truncated", [&] { folder_.Write("Images\\6.bmp", truncated); },
          "Images\\6.bmp is refused: not a whole uncompressed BMP"},
+        {"object picture huge", [&] { folder_.WriteSparse("Images\\7.bmp", huge.bytes, huge.fileSize); },
+         "Images\\7.bmp is refused: 26000 x 26000 pixels, more than the 4096 x 4096 the server reads; to fix: put "
+         "the object's picture there as an uncompressed BMP file of at most 4096 x 4096 pixels"},
+        {"object picture in a file too long",
+         [&] { folder_.WriteSparse("Images\\8.bmp", picture_, (uint64_t{65} << 20) + 1); },
+         "Images\\8.bmp is refused: a file of 68157441 bytes, more than the 68157440 (65 MiB) the server reads"},
+        {"no Images folder",
+         [&] {
+             for (int n = 0; n < kCatalogueSize; ++n) {
+                 ::DeleteFileA((top + "Images\\" + std::to_string(n) + ".bmp").c_str());
+             }
+             ::RemoveDirectoryA((top + "Images").c_str());
+         },
+         "the folder of the object pictures " + top + "Images\\ does not exist: no object shows its picture; to fix: install "
+         "Care Depot again (Setup.exe), which writes every setting\n1 problem found"},
+        {"many object pictures missing",
+         [&] {
+             for (int n = 20; n < 40; ++n) {
+                 ::DeleteFileA((top + "Images\\" + std::to_string(n) + ".bmp").c_str());
+             }
+         },
+         "Images\\29.bmp is missing; to fix: put the object's picture there as an uncompressed BMP file of at most "
+         "4096 x 4096 pixels, or install again\nmore object pictures up to the catalogue's last object (69) are "
+         "missing or refused, from " + top + "Images\\30.bmp on; the check stopped there; to fix: install Care Depot again "
+         "(Setup.exe), which writes every setting\n11 problems found"},
         {"photo missing", [&] { ::DeleteFileA((top + "Photos\\1.bmp").c_str()); }, "Photos\\1.bmp is missing"},
         {"photo beyond MaxPhoto", [this] { folder_.Write("Photos\\3.bmp", picture_); },
          "3.bmp lies beyond MaxPhoto (2)"},
+        {"photo huge", [&] { folder_.WriteSparse("Photos\\1.bmp", huge.bytes, huge.fileSize); },
+         "photo " + top + "Photos\\1.bmp is refused: 26000 x 26000 pixels, more than the 4096 x 4096 the server reads"},
+        {"MaxPhoto read as negative", [this] { SetDword("", "MaxPhoto", 0xFFFFFFFF); },
+         "\\MaxPhoto is 4294967295, which the Photo Album reads as -1: its \">>\" button never turns off, and "
+         "paging on past the last photo shows empty frames; to fix: set MaxPhoto to the number of the last photo\n1 "
+         "problem found",
+         "beyond"},
         {"sound missing", [&] { ::DeleteFileA((top + "Sounds\\187.wav").c_str()); }, "the refusal sound"},
-        {"money of the wrong size", [this] { SetBinary("", "Money", {1, 2}); }, "Money) is 2 bytes, not 4"},
-        {"a statistic of the wrong size", [this] { SetBinary("Stats", kStatValueNames[0], Ints({1, 2})); },
-         "is 8 bytes, not 4"},
+        {"score-board folder a file",
+         [&] {
+             ::MoveFileA(board.c_str(), boardAside.c_str());
+             WriteFileBytes(Widen(board), "not a folder");
+         },
+         "the score-board folder c:\\Cuddlebug\\ScoreBoard is a file, not a folder; to fix: move that file away",
+         "does not exist",
+         [&] {
+             ::DeleteFileA(board.c_str());
+             ::MoveFileA(boardAside.c_str(), board.c_str());
+         }},
+        {"money of 2 bytes", [this] { SetBinary("", "Money", {1, 2}); },
+         "Money) is 2 bytes, not 4: the server reads them over the low bytes of 400 and starts with 513"},
+        {"money as a text", [this] { SetText("", "Money", "400"); },
+         "Money) is stored as a text, not as a number: the server reads its 4 bytes as 3158068"},
+        {"a statistic of 8 bytes", [this] { SetBinary("Stats", kStatValueNames[0], Ints({1, 2})); },
+         "Health is 8 bytes, not 4: the server does not read it, runs with 500 and leaves the stored value until it "
+         "changes"},
+        {"a statistic beyond 1000", [this] { SetDword("Stats", kStatValueNames[4], 1500); },
+         "Hunger is 1500, outside 0 to 1000: the server starts with it as it is, and its first change brings it "
+         "within that range"},
+        {"a negative statistic", [this] { SetDword("Stats", kStatValueNames[1], 0xFFFFFFFF); },
+         "Happiness is -1, outside 0 to 1000"},
         {"ownedItems beyond 2000 bytes", [this] { SetBinary("", "ownedItems", Ints(std::vector<int32_t>(501))); },
-         "2004 bytes, beyond the 2000 the server reads"},
+         "2004 bytes, beyond the 2000 the server reads: it takes the counts of its first 500 objects and drops the "
+         "rest at its next save"},
+        {"negative owned counts",
+         [this] {
+             std::vector<int32_t> owned(kCatalogueSize, 0);
+             owned[3] = -2;
+             owned[68] = -1;
+             SetBinary("", "ownedItems", Ints(owned));
+         },
+         "ownedItems holds negative counts for 2 objects (number 3: -2, number 68: -1): Owned Items lists such an "
+         "object with its negative count; using it makes the count 0, buying one adds 1 to it"},
         {"owned counts beyond the catalogue",
          [this] {
              std::vector<int32_t> owned(80, 0);
@@ -833,9 +908,15 @@ TEST_F(Doctor, EachFaultAloneGivesItsLineAndExitCodeOne)
         const RegistryDump broken = Dump();
         EXPECT_EQ(Companion(L"doctor", &output), 1u) << output;
         EXPECT_NE(output.find(fault.line), std::string::npos) << output;
+        if (fault.absent != nullptr) {
+            EXPECT_EQ(output.find(fault.absent), std::string::npos) << output;
+        }
         EXPECT_NE(output.find(" found ("), std::string::npos) << output;
         EXPECT_EQ(Dump(), broken) << "the doctor changes nothing";
         // Back to the whole installation for the next fault.
+        if (fault.undo) {
+            fault.undo();
+        }
         Backup::TearDown();
         ::DeleteFileA((top + "Photos\\3.bmp").c_str());
         SetUp();

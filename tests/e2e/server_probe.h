@@ -1,6 +1,7 @@
-// What the test build of the server publishes about itself for benchmarks:
+// What the test build of the server publishes about itself: for benchmarks,
 // a small named mapping, rewritten every kServerProbePeriodMs by a helper
-// thread, holding figures that the platform cannot report under Wine.
+// thread, holding figures that the platform cannot report under Wine; for
+// tests, an event at each firing of the save timer.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,14 @@ struct ServerProbe {
 inline std::string ServerProbeName(uint32_t processId)
 {
     return "Local\\CareDepotUnderTestProbe-" + std::to_string(processId);
+}
+
+// An auto-reset event that the test build sets each time its loop takes the
+// save timer's message (the only timer of the server's window), before the
+// message is handled: a test waits for the timer itself, not for a time.
+inline std::string SaveTimerEventName(uint32_t processId)
+{
+    return "Local\\CareDepotUnderTestSaveTimer-" + std::to_string(processId);
 }
 
 }  // namespace care::test

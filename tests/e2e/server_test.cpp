@@ -2,17 +2,23 @@
 // process; the registry is read after it has closed.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <psapi.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "photo_files.h"
 #include "resources/resource_ids.h"
 #include "scratch_registry.h"
 #include "transport/request_blocks.h"
 #include "transport/server_exit_codes.h"
+#include "server_probe.h"
 #include "server_process.h"
 #include "settings/settings_store.h"
+#include "state/pet_state.h"
 
 namespace care::test {
 namespace {
@@ -116,6 +122,26 @@ protected:
     ScratchFolder folder_;
     ServerProcess server_;
 };
+
+// Waits, within a generous bound, until the server's save timer has fired and
+// been handled: the test build sets an event as its loop takes the timer's
+// message, and a message sent after that is handled only once the timer's
+// handler has returned.
+::testing::AssertionResult SaveTimerFired(const ServerProcess& server)
+{
+    const KernelHandle event(::OpenEventA(SYNCHRONIZE, FALSE, SaveTimerEventName(server.ProcessId()).c_str()));
+    if (!event) {
+        return ::testing::AssertionFailure() << "the test server has no save-timer event: error " << ::GetLastError();
+    }
+    if (::WaitForSingleObject(event.Get(), 60000) != WAIT_OBJECT_0) {
+        return ::testing::AssertionFailure() << "the save timer did not fire within a minute";
+    }
+    DWORD_PTR ignored = 0;
+    if (::SendMessageTimeoutA(server.Window(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored) == 0) {
+        return ::testing::AssertionFailure() << "the server did not answer after its save timer";
+    }
+    return ::testing::AssertionSuccess();
+}
 
 TEST_F(Server, NewPetFirstRunStoresItsDefaultsAndSavesAtClose)
 {
@@ -379,7 +405,7 @@ TEST_F(Server, AKilledServerKeepsWhatChangedBeforeTheLastFewSeconds)
         server_.Send(kPetStatsExp);
     }
     server_.Send(kPetUseObj, 1);  // 3 -> 2
-    ::Sleep(3500);
+    ASSERT_TRUE(SaveTimerFired(server_));
     server_.Kill();
     EXPECT_EQ(Dword("", "Money"), 1025u);
     EXPECT_EQ(Dword("Stats", "Health"), 610u);
@@ -400,7 +426,7 @@ TEST_F(Server, AfterTidyRegistryNeitherAKillNorACloseWritesAnything)
         server.Send(kPetUseObj, 1);
         server.Send(kPetTidyRegistry);
         const std::vector<std::string> before = AllValueNames();
-        ::Sleep(3000);
+        ASSERT_TRUE(SaveTimerFired(server));
         if (kill) {
             server.Kill();
         } else {
@@ -475,7 +501,8 @@ TEST_F(Server, ConcurrentBlockRequestsGetOnlyTheirOwnAnswers)
     startup.hStdOutput = file.Get();
     startup.hStdError = file.Get();
     PROCESS_INFORMATION info{};
-    ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info));
+    ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
+        << line << ": error " << ::GetLastError();
     ::CloseHandle(info.hThread);
     KernelHandle companion(info.hProcess);
 
@@ -501,6 +528,34 @@ TEST_F(Server, ConcurrentBlockRequestsGetOnlyTheirOwnAnswers)
     EXPECT_EQ(std::strstr(text, "ABCDEFGHIJ"), nullptr) << text;
 }
 
+// A whole picture of gigabytes (a sparse file) as the owned object's picture
+// and as photo 0: the server reads its header, not its pixels, so both
+// panels open without it, the next request is answered at once, and the
+// server's memory stays far below the picture's size.
+TEST_F(Server, HugePicturesAreRefusedAndTheServerAnswersAtOnce)
+{
+    Install();
+    const TrueColourHead huge = TrueColourHeadOf(26000, 26000);
+    ::CreateDirectoryA((folder_.Path() + "Images").c_str(), nullptr);
+    folder_.WriteSparse("Images\\1.bmp", huge.bytes, huge.fileSize);  // the Ball, the one object owned
+    folder_.WriteSparse("0.bmp", huge.bytes, huge.fileSize);
+    SetText("", "PhotoAlbumDirectory", folder_.Path());
+    ASSERT_TRUE(server_.Start(root_));
+    KernelHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, server_.ProcessId()));
+    for (const auto& [request, caption] : {std::pair{kPetInvokeUse, "Owned Items"}, {kPetInvokePhoto, "Photo Album"}}) {
+        SCOPED_TRACE(caption);
+        server_.Send(request);
+        EXPECT_NE(FindProcessWindow(server_.ProcessId(), nullptr, caption), nullptr);
+        EXPECT_EQ(server_.Send(kPetGetDays), 0);  // fails when not answered within 10 s
+        PROCESS_MEMORY_COUNTERS memory{};
+        memory.cb = sizeof(memory);
+        ASSERT_TRUE(::GetProcessMemoryInfo(process.Get(), &memory, sizeof(memory))) << ::GetLastError();
+        // Wine counts the commit charge as PagefileUsage.
+        EXPECT_LT(memory.PagefileUsage, SIZE_T{256} << 20);
+    }
+    EXPECT_EQ(server_.Close(), 0u);
+}
+
 TEST_F(Server, TidyRegistryThenCloseWritesNothing)
 {
     Install();
@@ -524,7 +579,12 @@ TEST_F(Server, MoneyWrapsAndDayCountStaysForTheRun)
     ASSERT_TRUE(server_.Start(root_));
     EXPECT_EQ(server_.Send(kPetGetDays), 0);
     server_.Send(kPetAddMoney, -1500);
-    ::Sleep(3000);
+    // Until a count taken now would say 1.
+    const ULONGLONG deadline = ::GetTickCount64() + 60000;
+    while (WholeDaysBetween(start, CurrentFileTime()) < 1 && ::GetTickCount64() < deadline) {
+        ::Sleep(20);
+    }
+    ASSERT_EQ(WholeDaysBetween(start, CurrentFileTime()), 1);
     EXPECT_EQ(server_.Send(kPetGetDays), 0);
     EXPECT_EQ(server_.Close(), 0u);
     EXPECT_EQ(Dword("", "Money"), 4294966796u);

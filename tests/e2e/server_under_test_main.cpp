@@ -5,6 +5,8 @@
 // CARE_DEPOT_TEST_DATE (YYYY-MM-DD), when set, is the day its backups are
 // written for, so a test can step through days.
 //
+// It sets an event each time the save timer fires (server_probe.h).
+//
 // With CARE_DEPOT_TEST_PROBE set, it also publishes a probe (server_probe.h)
 // for the soak benchmark: GetGuiResources answers 0 under Wine, so the count
 // of live GDI objects comes from the server's own handle owners. Only when
@@ -22,6 +24,7 @@
 #include "server/server_window.h"
 #include "server_probe.h"
 #include "settings/settings_store.h"
+#include "transport/request_messages.h"
 
 namespace {
 
@@ -67,6 +70,22 @@ private:
     std::atomic<bool> stop_{false};
 };
 
+// Sets the save-timer event as the loop takes a timer message of the
+// server's window.
+HANDLE gSaveTimerEvent = nullptr;
+
+LRESULT CALLBACK SeeSaveTimer(int code, WPARAM removal, LPARAM message)
+{
+    const MSG* taken = reinterpret_cast<const MSG*>(message);
+    char className[32] = {};
+    if (code == HC_ACTION && removal == PM_REMOVE && taken->message == WM_TIMER &&
+        ::GetClassNameA(taken->hwnd, className, sizeof(className)) != 0 &&
+        std::strcmp(className, care::kServerClassName) == 0) {
+        ::SetEvent(gSaveTimerEvent);
+    }
+    return ::CallNextHookEx(nullptr, code, removal, message);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
@@ -84,9 +103,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         care::IsDailyBackupName(std::string("pet-") + date + ".json", &today)) {
         care::SetBackupDateForTests(today);
     }
+    const care::KernelHandle saveTimerEvent(
+        ::CreateEventA(nullptr, FALSE, FALSE, care::test::SaveTimerEventName(::GetCurrentProcessId()).c_str()));
+    gSaveTimerEvent = saveTimerEvent.Get();
+    const HHOOK hook = ::SetWindowsHookExA(WH_GETMESSAGE, SeeSaveTimer, nullptr, ::GetCurrentThreadId());
     std::optional<ProbePublisher> probe;
     if (::GetEnvironmentVariableA("CARE_DEPOT_TEST_PROBE", nullptr, 0) != 0) {
         probe.emplace();
     }
-    return care::RunServer(instance, showCommand);
+    const int exitCode = care::RunServer(instance, showCommand);
+    ::UnhookWindowsHookEx(hook);
+    return exitCode;
 }

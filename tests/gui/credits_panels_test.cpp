@@ -105,12 +105,15 @@ protected:
         return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
     }
 
-    // Starting a script under Wine takes a while: wait for its line, with
+    // Starting a script under Wine takes a while: wait for its whole line,
+    // its end included (the text and the line's end are written apart), with
     // a generous limit that has no bearing on the outcome.
-    std::string LogOnceItHas(const std::string& line)
+    std::string LogOnceItHoldsLine(const std::string& line)
     {
-        for (int i = 0; i < 600 && Log().find(line) == std::string::npos; ++i) {
-            ::Sleep(100);
+        const std::string whole = line + "\n";
+        for (const ULONGLONG deadline = ::GetTickCount64() + 60000;
+             Log().find(whole) == std::string::npos && ::GetTickCount64() < deadline;) {
+            ::Sleep(50);
         }
         return Log();
     }
@@ -139,7 +142,7 @@ TEST_F(PartnerSite, OkOpensTheStoredAddressAndClosesCancelAndEscapeOnlyClose)
     UseSite("ok");
     Press(IDOK);
     // Had Cancel or Escape opened theirs, those lines would have come first.
-    EXPECT_EQ(LogOnceItHas("ok"), "ok\n");
+    EXPECT_EQ(LogOnceItHoldsLine("ok"), "ok\n");
 }
 
 TEST_F(CreditsPanels, CreditsIgnoresEveryCommandAndEscape)

@@ -251,14 +251,21 @@ TEST_F(PhotoAlbum, CutOrCorruptPhotosCountAsMissing)
     std::memcpy(absurd.data() + 18, &side, 4);
     std::memcpy(absurd.data() + 22, &side, 4);
     folder_.Write("1.bmp", absurd);
-    WritePhoto(2, photo);
-    SetDword("", "MaxPhoto", 2);
+    // Whole, but 26000 x 26000 pixels in 2 GB (a sparse file).
+    const TrueColourHead huge = TrueColourHeadOf(26000, 26000);
+    folder_.WriteSparse("2.bmp", huge.bytes, huge.fileSize);
+    WritePhoto(3, photo);
+    SetDword("", "MaxPhoto", 3);
 
     ASSERT_NE(Open(kPhotoPanel), nullptr);
     EXPECT_EQ(FrameSize().cx, templateFrame_.cx);
-    Click(IDC_PHOTO_NEXT);
-    EXPECT_EQ(FrameSize().cx, templateFrame_.cx);
-    ExpectFrameShows(nullptr, {});
+    for (const char* missing : {"absurd header", "huge"}) {
+        SCOPED_TRACE(missing);
+        Click(IDC_PHOTO_NEXT);
+        EXPECT_EQ(FrameSize().cx, templateFrame_.cx);
+        EXPECT_EQ(FrameSize().cy, templateFrame_.cy);
+        ExpectFrameShows(nullptr, {});
+    }
     Click(IDC_PHOTO_NEXT);
     EXPECT_EQ(FrameSize().cx, 120);
     ExpectFrameShows(&photo, {0, 0});

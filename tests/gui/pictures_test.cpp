@@ -7,6 +7,7 @@
 
 #include "panel_harness.h"
 #include "panels/framework/pictures.h"
+#include "photo_files.h"
 #include "settings/settings_store.h"
 
 namespace care::test {
@@ -92,7 +93,7 @@ TEST_F(ObjectPictures, DrawsTheTopLeftSixtySquareAtItsPlace)
     EXPECT_FALSE(picture.Loaded());
 }
 
-TEST_F(ObjectPictures, MissingFileOrTooLongPathLeavesNoPicture)
+TEST_F(ObjectPictures, MissingOrHugeFileOrTooLongPathLeavesNoPicture)
 {
     ObjectPicture picture;
     folder_.Write("Images\\7.bmp", RampBitmap(60, 60));
@@ -103,6 +104,11 @@ TEST_F(ObjectPictures, MissingFileOrTooLongPathLeavesNoPicture)
     folder_.Write("Images\\-2.bmp", RampBitmap(60, 60));
     picture.Load(-2);  // numbers are formed signed
     EXPECT_TRUE(picture.Loaded());
+    // Whole, but 26000 x 26000 pixels in 2 GB (a sparse file).
+    const TrueColourHead huge = TrueColourHeadOf(26000, 26000);
+    folder_.WriteSparse("Images\\7.bmp", huge.bytes, huge.fileSize);
+    picture.Load(7);
+    EXPECT_FALSE(picture.Loaded());
 
     SetText("", "LocalRoot", std::string(250, 'r') + "\\");
     RedirectSettingsRootForTests(root_.c_str());

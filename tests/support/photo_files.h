@@ -22,4 +22,12 @@ struct PhotoPattern {
     std::vector<uint8_t> File() const;
 };
 
+// The 54 bytes that start a whole bottom-up 24-bit BMP file of width x
+// height, and the size of that file.
+struct TrueColourHead {
+    std::vector<uint8_t> bytes;
+    uint64_t fileSize;
+};
+TrueColourHead TrueColourHeadOf(int width, int height);
+
 }  // namespace care::test

@@ -225,6 +225,19 @@ std::string ScratchFolder::Write(const std::string& name, const std::vector<uint
     return file;
 }
 
+std::string ScratchFolder::WriteSparse(const std::string& name, const std::vector<uint8_t>& start,
+                                       uint64_t size) const
+{
+    const std::string file = Write(name, start);
+    KernelHandle handle(
+        ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    EXPECT_TRUE(handle && ::SetFilePointerEx(handle.Get(), end, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle.Get()))
+        << file << " could not be extended to " << size << " bytes: error " << ::GetLastError();
+    return file;
+}
+
 void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t word)
 {
     std::memcpy(bytes.data() + offset, &word, sizeof(word));

@@ -48,6 +48,10 @@ public:
 
     const std::string& Path() const { return path_; }
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+    // start, then zeros up to size bytes that are never written: the file
+    // is extended past them (SetEndOfFile), so a file of gigabytes is
+    // written at once and takes no room on the disk.
+    std::string WriteSparse(const std::string& name, const std::vector<uint8_t>& start, uint64_t size) const;
 
 private:
     std::string path_;

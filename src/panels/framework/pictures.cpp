@@ -1,6 +1,8 @@
 #include "panels/framework/pictures.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/bitmap_file.h"
@@ -14,6 +16,54 @@ namespace {
 constexpr int kObjectPictureX = 196;
 constexpr int kObjectPictureY = 36;
 constexpr int kObjectPictureSide = 60;
+
+// size bytes from offset of the file; false unless all of them were read.
+bool ReadFileAt(HANDLE file, uint64_t offset, void* buffer, DWORD size)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    return ::ReadFile(file, buffer, size, &read, &at) && read == size;
+}
+
+// The information header of a checked file's corner, with its masks or its
+// colour table (a 12-byte header's three-byte entries widened to four).
+struct CornerInfo {
+    BITMAPINFOHEADER header;
+    RGBQUAD table[256];
+};
+
+bool ReadCornerInfo(HANDLE file, const BitmapLayout& layout, int width, int height, CornerInfo& info)
+{
+    const LONG rows = static_cast<LONG>(std::min<int64_t>(std::abs(static_cast<int64_t>(layout.height)), height));
+    info.header = {sizeof(BITMAPINFOHEADER),
+                   std::min<LONG>(layout.width, width),
+                   layout.height < 0 ? -rows : rows,
+                   1,
+                   static_cast<WORD>(layout.bits),
+                   layout.compression,
+                   0,
+                   0,
+                   0,
+                   layout.bits <= 8 ? layout.colours : 0,
+                   0};
+    if (layout.compression == BI_BITFIELDS) {
+        return ReadFileAt(file, kBitmapMasksOffset, info.table, 3 * sizeof(DWORD));
+    }
+    if (layout.bits > 8) {
+        return true;  // a table of a direct-colour picture only suggests a palette
+    }
+    uint8_t entries[256 * 4];
+    if (!ReadFileAt(file, layout.tableOffset, entries, layout.colours * layout.entrySize)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < layout.colours; ++i) {
+        const uint8_t* entry = entries + i * layout.entrySize;
+        info.table[i] = {entry[0], entry[1], entry[2], 0};
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -34,6 +84,34 @@ BitmapHandle LoadFilePicture(const char* path)
     }
     return BitmapHandle(static_cast<HBITMAP>(
         ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE)));
+}
+
+BitmapHandle LoadFilePictureCorner(const char* path, int width, int height)
+{
+    BitmapLayout layout;
+    const KernelHandle file = OpenWholeBitmapFile(path, &layout);
+    CornerInfo info{};
+    if (!file || !ReadCornerInfo(file.Get(), layout, width, height, info)) {
+        return {};
+    }
+    void* bits = nullptr;
+    BitmapHandle corner(
+        ::CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!corner || bits == nullptr) {
+        return {};
+    }
+    // Rows keep the file's order; bottom-up, the picture's top rows are the
+    // file's last. A corner's row is a prefix of the file's row.
+    const int64_t rows = std::abs(static_cast<int64_t>(info.header.biHeight));
+    const uint64_t first = layout.height < 0 ? 0 : static_cast<uint64_t>(layout.height - rows);
+    const DWORD stride = (static_cast<DWORD>(info.header.biWidth) * layout.bits + 31) / 32 * 4;
+    for (int64_t row = 0; row < rows; ++row) {
+        if (!ReadFileAt(file.Get(), layout.pixelOffset + (first + row) * layout.stride,
+                        static_cast<uint8_t*>(bits) + row * stride, stride)) {
+            return {};
+        }
+    }
+    return corner;
 }
 
 SIZE PictureSize(HBITMAP picture)
@@ -157,7 +235,7 @@ void ObjectPicture::Load(int32_t objectNumber)
     if (length < 0 || length >= static_cast<int>(sizeof(path))) {
         return;  // a cut path could name some other file
     }
-    picture_ = LoadFilePicture(path);
+    picture_ = LoadFilePictureCorner(path, kObjectPictureSide, kObjectPictureSide);
 }
 
 RECT ObjectPicture::Square()

@@ -12,9 +12,12 @@
 namespace care {
 
 BitmapHandle LoadResourcePicture(int id);
-// None when the file is missing, or truncated, corrupt or of a kind whose
-// size cannot be checked.
+// None when the file is missing, or truncated, corrupt, of a kind whose
+// size cannot be checked, or larger than the bounds of base/bitmap_file.h.
 BitmapHandle LoadFilePicture(const char* path);
+// The top-left corner of such a picture file, at most width x height: only
+// those rows, and only their first bytes, are read.
+BitmapHandle LoadFilePictureCorner(const char* path, int width, int height);
 // Width and height of a picture; 0 x 0 for none.
 SIZE PictureSize(HBITMAP picture);
 
@@ -94,8 +97,9 @@ private:
 // The picture of the selected object in the Shop and the Owned Items panel.
 class ObjectPicture {
 public:
-    // LocalRoot + "Images\" + N + ".bmp"; a picture that cannot be loaded
-    // (or whose path does not fit 260 bytes) leaves none.
+    // LocalRoot + "Images\" + N + ".bmp", of which only the top-left 60 x 60
+    // is read; a picture that cannot be loaded (or whose path does not fit
+    // 260 bytes) leaves none.
     void Load(int32_t objectNumber);
     void Free() { picture_.Reset(); }
     // The top-left 60 x 60 at (196, 36); nothing when there is no picture.
