@@ -29,7 +29,7 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 constexpr int kRequests = 2000;
 
 bool MeasureOnce(const char* program, const std::string& root, Figures* figures)
@@ -98,7 +98,7 @@ int main()
                     serverValue / floorValue);
     };
     std::printf("%d rounds of %d requests each, alternated; medians of the rounds; each server start on a new day "
-                "(writes its daily backup)\n", kRounds, kRequests);
+                "(takes the day's snapshot, its worker writes the backup)\n", kRounds, kRequests);
     report("PetGetDays (no block), per request", server.days, floor.days);
     report("PetStatsGet (block), per request", server.stats, floor.stats);
     report("start-up to first answer (500 rec)", server.startup, floor.startup);

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,7 +167,79 @@ std::string Owned(const PetBackup& backup)
     return text;
 }
 
+// The top-level names of a bracketed text whose brackets and strings close
+// in order, with nothing but space after the last bracket; false otherwise.
+bool ScanBrackets(const std::string& text, std::vector<std::string>& topNames)
+{
+    std::string open;  // brackets not yet closed, innermost last
+    std::string lastString;
+    bool inString = false;
+    bool escaped = false;
+    bool ended = false;
+    for (const char c : text) {
+        if (inString) {
+            if (static_cast<unsigned char>(c) < 0x20) {
+                return false;
+            }
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            } else {
+                lastString.push_back(c);
+            }
+            continue;
+        }
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            continue;
+        }
+        if (ended) {
+            return false;
+        }
+        if (c == '"') {
+            inString = true;
+            lastString.clear();
+        } else if (c == '{' || c == '[') {
+            open.push_back(c);
+        } else if (c == '}' || c == ']') {
+            if (open.empty() || open.back() != (c == '}' ? '{' : '[')) {
+                return false;
+            }
+            open.pop_back();
+            ended = open.empty();
+        } else if (c == ':' && open == "{") {
+            topNames.push_back(lastString);
+        } else if (std::strchr(",:-+.", c) == nullptr && !std::isalnum(static_cast<unsigned char>(c))) {
+            return false;  // nothing a number, true, false or null holds
+        }
+    }
+    return ended;
+}
+
 }  // namespace
+
+bool IsWholeBackupText(const std::string& text)
+{
+    const std::string head = "{\n  " + Quote(kBackupKindField) + ": " + Quote(kBackupKind) + ",\n  " +
+                             Quote(kBackupVersionField) + ": " + std::to_string(kBackupVersion) + ",\n";
+    if (text.compare(0, head.size(), head) != 0 || std::memchr(text.data(), '\0', text.size()) != nullptr ||
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr,
+                              0) <= 0) {
+        return false;
+    }
+    std::vector<std::string> topNames;
+    if (!ScanBrackets(text, topNames)) {
+        return false;
+    }
+    for (const char* needed : {kBackupStatisticsField, kBackupMoneyField, kBackupOwnedField}) {
+        if (std::find(topNames.begin(), topNames.end(), needed) == topNames.end()) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string FormatBackup(const PetBackup& backup)
 {

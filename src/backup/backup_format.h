@@ -59,4 +59,11 @@ struct PetBackup {
 // UTF-8 is written with replacement characters, so the file always parses.
 std::string FormatBackup(const PetBackup& backup);
 
+// Whether text is whole as FormatBackup writes it: its head as written,
+// every string and bracket closed in order and nothing but space after the
+// last, the statistics, money and owned list at the top, valid UTF-8 without
+// a NUL byte. A cut or zeroed file never is. It does not judge the values:
+// the companion's reader does.
+bool IsWholeBackupText(const std::string& text);
+
 }  // namespace care

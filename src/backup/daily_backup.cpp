@@ -1,10 +1,13 @@
 #include "backup/daily_backup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <functional>
-#include <vector>
+#include <stop_token>
+#include <thread>
+#include <utility>
 
 #include "backup/backup_format.h"
 #include "backup/pet_snapshot.h"
@@ -21,33 +24,33 @@ namespace {
 constexpr char kNamePrefix[] = "pet-";
 constexpr char kNameSuffix[] = ".json";
 constexpr size_t kNameLength = 19;  // pet-YYYY-MM-DD.json
+// GetTempFileName needs room for its own name in the folder.
+constexpr size_t kTemporaryNameLength = 14;
+// A day's backup is written, and if that fails tried once more, in one run:
+// a folder that refuses it costs no more than that.
+constexpr int kWritesADay = 2;
+// Far beyond a backup of 500 objects with their names: a larger file is not
+// one the server wrote.
+constexpr LONGLONG kLargestBackupBytes = 16 << 20;
 
-bool gTestDateSet = false;
-SYSTEMTIME gTestDate{};
+enum class FileWork { kNone, kWritten, kFoundWhole, kFailed, kAbandoned };
 
-SYSTEMTIME Today()
-{
-    SYSTEMTIME today{};
-    if (gTestDateSet) {
-        return gTestDate;
-    }
-    ::GetLocalTime(&today);
-    return today;
-}
+// The worker and what the server's thread knows of it. The worker touches
+// only what it was handed, its outcome, and the two atomics; the server's
+// thread reads the outcome only after joining it.
+struct DailyBackups {
+    BackupDateSource dateSource = nullptr;
+    std::jthread worker;
+    std::atomic<bool> working{false};
+    std::atomic<uint32_t> writes{0};
+    FileWork outcome = FileWork::kNone;  // of the worker's day
+    std::string day;       // the backup name the worker was last given
+    int failures = 0;      // failed writes of that day in this run
+    std::string doneDay;   // the backup name written or found whole in this run
+    bool abandoned = false;
+};
 
-std::string NameFor(const SYSTEMTIME& date)
-{
-    char name[32];
-    std::snprintf(name, sizeof(name), "%s%04u-%02u-%02u%s", kNamePrefix, date.wYear, date.wMonth, date.wDay,
-                  kNameSuffix);
-    return name;
-}
-
-bool IsRegularFile(const std::string& path)
-{
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
+DailyBackups gBackups;
 
 bool WriteAndFlush(const char* path, const std::string& text)
 {
@@ -57,14 +60,16 @@ bool WriteAndFlush(const char* path, const std::string& text)
            written == text.size() && ::FlushFileBuffers(file.Get());
 }
 
-// A temporary file beside path, renamed over it only once whole.
-bool ReplaceAtomically(const std::string& folder, const std::string& path, const std::string& text)
+// A temporary file beside path, renamed over it only once whole, and only
+// while the work is wanted.
+bool ReplaceAtomically(const std::string& folder, const std::string& path, const std::string& text,
+                       const std::stop_token& stop)
 {
     char temporary[MAX_PATH] = {};
     if (::GetTempFileNameA(folder.c_str(), "pet", 0, temporary) == 0) {
         return false;
     }
-    if (!WriteAndFlush(temporary, text) ||
+    if (!WriteAndFlush(temporary, text) || stop.stop_requested() ||
         !::MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ::DeleteFileA(temporary);
         return false;
@@ -72,15 +77,135 @@ bool ReplaceAtomically(const std::string& folder, const std::string& path, const
     return true;
 }
 
-void DeleteOldBackups(const std::string& folder)
+// A regular file no larger than a backup can be, holding one whole.
+bool IsWholeBackupFile(const std::string& path)
 {
-    const std::vector<std::string> names = ListDailyBackups(folder);
-    for (size_t n = kDailyBackupsKept; n < names.size(); ++n) {
-        ::DeleteFileA((folder + names[n]).c_str());
+    KernelHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || ::GetFileType(file.Get()) != FILE_TYPE_DISK || !::GetFileSizeEx(file.Get(), &size) ||
+        size.QuadPart <= 0 || size.QuadPart > kLargestBackupBytes) {
+        return false;
+    }
+    std::string text(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    return ::ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) &&
+           read == text.size() && IsWholeBackupText(text);
+}
+
+// Keeps the newest seven dated on or before today, today's among them. A
+// name dated after today (a clock that once ran ahead, files from another
+// machine) is neither counted nor deleted, so it never pushes today's out.
+void DeleteOldBackups(const std::string& folder, const std::string& today)
+{
+    int kept = 0;
+    for (const std::string& name : ListDailyBackups(folder)) {
+        if (name > today) {
+            continue;
+        }
+        if (++kept > kDailyBackupsKept) {
+            ::DeleteFileA((folder + name).c_str());
+        }
     }
 }
 
+FileWork WriteBackup(const std::stop_token& stop, const std::string& folder, const std::string& name,
+                     const PetBackup& backup)
+{
+    const std::string path = folder + name;
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    if (IsWholeBackupFile(path)) {
+        return FileWork::kFoundWhole;
+    }
+    if (stop.stop_requested()) {
+        return FileWork::kAbandoned;
+    }
+    ++gBackups.writes;
+    if (!ReplaceAtomically(folder, path, FormatBackup(backup), stop)) {
+        return stop.stop_requested() ? FileWork::kAbandoned : FileWork::kFailed;
+    }
+    if (!stop.stop_requested()) {
+        DeleteOldBackups(folder, name);
+    }
+    return FileWork::kWritten;
+}
+
+void RunWorker(std::stop_token stop, std::string folder, std::string name, PetBackup backup)
+{
+    gBackups.outcome = WriteBackup(stop, folder, name, backup);
+    gBackups.working = false;
+}
+
+// Joins a worker that has been started, and takes in what it did.
+void CollectWorker()
+{
+    if (!gBackups.worker.joinable()) {
+        return;
+    }
+    gBackups.worker.join();
+    if (gBackups.outcome == FileWork::kWritten || gBackups.outcome == FileWork::kFoundWhole) {
+        gBackups.doneDay = gBackups.day;
+    } else if (gBackups.outcome == FileWork::kFailed) {
+        ++gBackups.failures;
+    }
+    gBackups.outcome = FileWork::kNone;
+}
+
 }  // namespace
+
+void StartDailyBackup()
+{
+    // A busy worker is left alone: the next save asks again.
+    if (gBackups.abandoned || gBackups.working) {
+        return;
+    }
+    CollectWorker();
+    const std::string name = DailyBackupName(BackupToday());
+    if (name == gBackups.doneDay) {
+        return;
+    }
+    if (name != gBackups.day) {
+        gBackups.day = name;
+        gBackups.failures = 0;
+    }
+    const char* localRoot = GetLocalRoot();
+    if (gBackups.failures >= kWritesADay || localRoot == nullptr) {
+        return;
+    }
+    std::string folder = std::string(localRoot) + kBackupsFolder;
+    if (folder.size() + name.size() >= MAX_PATH || folder.size() >= MAX_PATH - kTemporaryNameLength) {
+        gBackups.failures = kWritesADay;  // it never fits
+        return;
+    }
+    PetBackup backup;
+    SnapshotGaps gaps;
+    TakePetSnapshot(CurrentPetState(), backup, gaps);
+    gBackups.working = true;
+    try {
+        gBackups.worker = std::jthread(RunWorker, std::move(folder), name, std::move(backup));
+    } catch (const std::exception&) {
+        gBackups.working = false;  // no thread to be had: the next save asks again
+    }
+}
+
+void FinishDailyBackup() { CollectWorker(); }
+
+void AbandonDailyBackup()
+{
+    gBackups.abandoned = true;
+    gBackups.worker.request_stop();
+    CollectWorker();
+}
+
+uint32_t DailyBackupWrites() { return gBackups.writes; }
+
+std::string DailyBackupName(const SYSTEMTIME& date)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "%s%04u-%02u-%02u%s", kNamePrefix, date.wYear, date.wMonth, date.wDay,
+                  kNameSuffix);
+    return name;
+}
 
 bool IsDailyBackupName(const std::string& name, SYSTEMTIME* date)
 {
@@ -126,33 +251,15 @@ std::vector<std::string> ListDailyBackups(const std::string& folder)
     return names;
 }
 
-bool WriteDailyBackup()
+SYSTEMTIME BackupToday()
 {
-    const char* localRoot = GetLocalRoot();
-    if (localRoot == nullptr) {
-        return false;
+    SYSTEMTIME today{};
+    if (gBackups.dateSource == nullptr || !gBackups.dateSource(&today)) {
+        ::GetLocalTime(&today);
     }
-    const std::string folder = std::string(localRoot) + kBackupsFolder;
-    const std::string path = folder + NameFor(Today());
-    // GetTempFileName needs room for its own name in the folder.
-    if (path.size() >= MAX_PATH || folder.size() >= MAX_PATH - 14 || IsRegularFile(path)) {
-        return false;
-    }
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    PetBackup backup;
-    SnapshotGaps gaps;
-    TakePetSnapshot(CurrentPetState(), backup, gaps);
-    if (!ReplaceAtomically(folder, path, FormatBackup(backup))) {
-        return false;
-    }
-    DeleteOldBackups(folder);
-    return true;
+    return today;
 }
 
-void SetBackupDateForTests(const SYSTEMTIME& today)
-{
-    gTestDate = today;
-    gTestDateSet = true;
-}
+void SetBackupDateSourceForTests(BackupDateSource source) { gBackups.dateSource = source; }
 
 }  // namespace care

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "backup/daily_backup.h"
 #include "base/table_checks.h"
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
@@ -100,9 +101,12 @@ LRESULT AddToMoney(LPARAM argument)
 
 LRESULT AnswerDayCount(LPARAM) { return DayCount(); }
 
+// Nothing of the pet is written from here on: neither the state at
+// shut-down nor a backup, not even one whose file work is under way.
 LRESULT SuppressSaving(LPARAM)
 {
     SuppressSave();
+    AbandonDailyBackup();
     return 0;
 }
 

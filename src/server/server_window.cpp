@@ -21,8 +21,8 @@ namespace {
 // requests costs one save and a crash loses at most this much.
 constexpr UINT kSaveDelayMilliseconds = 2000;
 constexpr UINT_PTR kSaveTimer = 1;
-// Posted to itself once the window exists, so the day's backup is written
-// after the first request can already be answered.
+// Posted to itself once the window exists, so the day's snapshot is taken
+// once the first request can already be answered.
 constexpr UINT kDailyBackupMessage = WM_APP + 1;
 
 struct Server {
@@ -79,15 +79,16 @@ void ScheduleSave()
 // Nothing is written after a refused start or PetTidyRegistry.
 bool MayWritePet() { return !gServer.startupFailed && !CurrentPetState().saveSuppressed; }
 
-// The day's backup is written at start-up and, for a server that runs on,
-// at the first save after midnight.
+// The day's backup is started at start-up and, for a server that runs on,
+// at the first save after midnight (or at the next save after a failed
+// write).
 void OnSaveTimer(HWND window)
 {
     ::KillTimer(window, kSaveTimer);
     gServer.saveScheduled = false;
     if (MayWritePet()) {
         SaveLastingState();
-        WriteDailyBackup();
+        StartDailyBackup();
     }
 }
 
@@ -104,6 +105,9 @@ void OnDestroy()
     if (MayWritePet()) {
         SavePetState();
     }
+    // The backup's file work ends whole before the process does, even when
+    // the system ends it as soon as WM_ENDSESSION returns.
+    FinishDailyBackup();
     ReleaseObjectDatabase();
     ::PostQuitMessage(0);
 }
@@ -134,7 +138,7 @@ LRESULT CALLBACK ServerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return TRUE;
     case kDailyBackupMessage:
         if (MayWritePet()) {
-            WriteDailyBackup();
+            StartDailyBackup();
         }
         return 0;
     case WM_TIMER:

@@ -18,6 +18,7 @@
 #include "panels/score_board_page.h"
 #include "photo_files.h"
 #include "scratch_registry.h"
+#include "server_probe.h"
 #include "server_process.h"
 #include "settings/settings_store.h"
 #include "state/pet_state.h"
@@ -570,55 +571,122 @@ TEST_F(Backup, AServerStartDuringAnImportIsRefusedAndTheImportStands)
 
 // ---- The server's daily backups
 
-// The server's test build takes CARE_DEPOT_TEST_DATE as today.
+// The test build's probe of a server (server_probe.h), held open so that its
+// last figures, published as the server ends, can be read afterwards.
+class Probe {
+public:
+    explicit Probe(DWORD processId)
+        : mapping_(::OpenFileMappingA(FILE_MAP_READ, FALSE, ServerProbeName(processId).c_str())),
+          view_(mapping_ ? ::MapViewOfFile(mapping_.Get(), FILE_MAP_READ, 0, 0, 0) : nullptr)
+    {
+    }
+    bool Valid() const { return view_.Valid(); }
+    uint32_t BackupWrites() const
+    {
+        ServerProbe probe{};
+        if (view_) {
+            std::memcpy(&probe, view_.Get(), sizeof(probe));
+        }
+        return probe.backupWrites;
+    }
+
+private:
+    KernelHandle mapping_;
+    MappedView view_;
+};
+
+// The server's test build takes CARE_DEPOT_TEST_DATE as today, or the date
+// in the file CARE_DEPOT_TEST_DATE_FILE names, read whenever it asks; the
+// companion's takes CARE_DEPOT_TEST_DATE.
 class DailyBackup : public Backup {
 protected:
+    void SetUp() override
+    {
+        Backup::SetUp();
+        ::SetEnvironmentVariableA("CARE_DEPOT_TEST_PROBE", "1");
+    }
+
+    void TearDown() override
+    {
+        for (const char* name : {"CARE_DEPOT_TEST_DATE", "CARE_DEPOT_TEST_DATE_FILE", "CARE_DEPOT_TEST_PROBE"}) {
+            ::SetEnvironmentVariableA(name, nullptr);
+        }
+        Backup::TearDown();
+    }
+
     std::string Folder() { return folder_.Path() + "Backups\\"; }
     std::wstring Named(const std::string& date) { return Widen(Folder() + "pet-" + date + ".json"); }
 
     // The backup files in the folder, sorted; any other file too.
     std::vector<std::string> Files() { return FilesIn(Folder()); }
 
-    static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-    // The backup is written from the server's loop; a few seconds suffice.
-    static bool AppearsWithin(const std::wstring& path, DWORD milliseconds)
+    std::map<std::string, std::string> FilesAndContents()
     {
-        for (const ULONGLONG deadline = ::GetTickCount64() + milliseconds; ::GetTickCount64() < deadline;) {
-            if (Exists(path)) {
-                return true;
-            }
-            ::Sleep(50);
+        std::map<std::string, std::string> contents;
+        for (const std::string& name : Files()) {
+            contents[name] = ReadFileBytes(Widen(Folder() + name));
         }
-        return Exists(path);
+        return contents;
     }
 
-    // Starts a server for that day, waits for its backup (or a while), closes it.
-    void RunServerOn(const std::string& date, DWORD wait = 10000)
+    static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    // Polls until check holds, for at most that long; its last answer.
+    static bool Within(DWORD milliseconds, const std::function<bool()>& check)
+    {
+        for (const ULONGLONG deadline = ::GetTickCount64() + milliseconds; ::GetTickCount64() < deadline;) {
+            if (check()) {
+                return true;
+            }
+            ::Sleep(20);
+        }
+        return check();
+    }
+
+    static bool AppearsWithin(const std::wstring& path, DWORD milliseconds)
+    {
+        return Within(milliseconds, [&] { return Exists(path); });
+    }
+
+    // Starts a server for that day, waits until it has begun that many
+    // backup writes, and closes it, which waits for its file work. Returns
+    // the writes it began.
+    uint32_t RunServerOn(const std::string& date, uint32_t writes = 1)
     {
         ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", date.c_str());
         ServerProcess server;
-        ASSERT_TRUE(server.Start(root_));
-        AppearsWithin(Named(date), wait);
+        EXPECT_TRUE(server.Start(root_));
+        const Probe probe(server.ProcessId());
+        EXPECT_TRUE(probe.Valid());
+        EXPECT_TRUE(Within(10000, [&] { return probe.BackupWrites() >= writes; })) << "writes begun: "
+                                                                                   << probe.BackupWrites();
         EXPECT_EQ(server.Close(), 0u);
+        return probe.BackupWrites();
     }
 
-    void TearDown() override
+    // A backup of megabytes (a long user detail), so that its file work is
+    // still under way when a test's next message arrives.
+    void LargeBackup() { SetText("UserDetails", "Name", std::string(8 << 20, 'x')); }
+
+    // What export writes for the registry as it stands: what a backup
+    // taken now holds.
+    std::string Exported()
     {
-        ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", nullptr);
-        Backup::TearDown();
+        std::string output;
+        EXPECT_EQ(Companion(L"export " + Quoted(File("export.json")), &output), 0u) << output;
+        return ReadFileBytes(File("export.json"));
     }
 };
 
 TEST_F(DailyBackup, OneADayTheNewestSevenKeptAndNothingElseTouched)
 {
-    RunServerOn("2026-03-10");
+    EXPECT_EQ(RunServerOn("2026-03-10"), 1u);
     const std::string first = ReadFileBytes(Named("2026-03-10"));
     ASSERT_FALSE(first.empty());
     SetDword("", "Money", 999);
-    RunServerOn("2026-03-10", 2000);
+    EXPECT_EQ(RunServerOn("2026-03-10", 0), 0u) << "the day's backup is written once";
     EXPECT_EQ(Files(), std::vector<std::string>{"pet-2026-03-10.json"});
-    EXPECT_EQ(ReadFileBytes(Named("2026-03-10")), first) << "the day's backup is written once";
+    EXPECT_EQ(ReadFileBytes(Named("2026-03-10")), first);
 
     // Eight older days by hand, and names that only look like backups.
     for (int day = 1; day <= 8; ++day) {
@@ -641,9 +709,9 @@ TEST_F(DailyBackup, OneADayTheNewestSevenKeptAndNothingElseTouched)
 
     std::string output;
     ASSERT_EQ(Companion(L"backups", &output), 0u) << output;
-    const size_t newest = output.find("2026-03-11  money 999");
+    const size_t newest = output.find("2026-03-11  money 999  age 0 days");
     EXPECT_NE(newest, std::string::npos) << output;
-    EXPECT_LT(newest, output.find("2026-03-10  money 650  age ")) << output;
+    EXPECT_LT(newest, output.find("2026-03-10  money 650  age 1 day  ")) << output;
     EXPECT_NE(output.find("owned objects 6"), std::string::npos) << output;
 }
 
@@ -651,8 +719,7 @@ TEST_F(DailyBackup, IsWhatExportWritesAndImportLatestRestoresIt)
 {
     const ServerView before = View();
     RunServerOn("2026-04-01");
-    ASSERT_EQ(Companion(L"export " + Quoted(File("export.json"))), 0u);
-    EXPECT_EQ(ReadFileBytes(Named("2026-04-01")), ReadFileBytes(File("export.json")));
+    EXPECT_EQ(ReadFileBytes(Named("2026-04-01")), Exported());
 
     ForgetPet();
     SetDword("", "Money", 3);
@@ -661,7 +728,6 @@ TEST_F(DailyBackup, IsWhatExportWritesAndImportLatestRestoresIt)
     EXPECT_EQ(View(), before);
 
     // The same refusals as import: not while a server runs.
-    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2026-04-01");
     ServerProcess running;
     ASSERT_TRUE(running.Start(root_));
     EXPECT_EQ(Companion(L"import --latest", &output), 1u);
@@ -670,32 +736,181 @@ TEST_F(DailyBackup, IsWhatExportWritesAndImportLatestRestoresIt)
     EXPECT_EQ(Companion(L"import", &output), 1u) << "neither a file nor --latest";
 }
 
-TEST_F(DailyBackup, NothingAfterTidyingOrARefusedStart)
+// A clock that ran a week ahead and came back, or backups copied from
+// another machine: the files dated after today must not push today's out.
+TEST_F(DailyBackup, DatedAfterTodayNeverCountedDeletedOrTakenAsTheLatest)
 {
-    // A lasting change after midnight backs up at the next save (a server
-    // that runs on), which shows the path that tidying must close.
     RegisterRequestMessages();
-    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2026-05-01");
-    for (const bool tidy : {false, true}) {
-        SCOPED_TRACE(tidy ? "after PetTidyRegistry" : "without it");
+    const std::string backup = Exported();
+    const size_t money = backup.find("\"money\": 650");
+    ASSERT_NE(money, std::string::npos) << backup;
+    const auto withMoney = [&](int amount) {
+        return std::string(backup).replace(money, 12, "\"money\": " + std::to_string(amount));
+    };
+    ASSERT_TRUE(::CreateDirectoryA(Folder().c_str(), nullptr));
+    std::map<std::string, std::string> future;
+    for (int day = 1; day <= 8; ++day) {
+        const std::string name = "pet-2030-01-0" + std::to_string(day) + ".json";
+        future[name] = withMoney(2030);
+        WriteFileBytes(Widen(Folder() + name), future[name]);
+    }
+    for (int day = 20; day <= 29; ++day) {
+        WriteFileBytes(Named("2027-04-" + std::to_string(day)), withMoney(400 + day));
+    }
+    SetDword("", "Money", 700);
+
+    // Written at the start, then kept through a save.
+    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2027-05-01");
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(root_));
+    const Probe probe(server.ProcessId());
+    ASSERT_TRUE(AppearsWithin(Named("2027-05-01"), 10000));
+    server.Send(kPetAddMoney, 5);
+    EXPECT_TRUE(Within(10000, [this] { return Dword("", "Money") == 705; })) << "the save";
+    EXPECT_EQ(server.Close(), 0u);
+    EXPECT_EQ(probe.BackupWrites(), 1u) << "not written again at the save";
+
+    EXPECT_NE(ReadFileBytes(Named("2027-05-01")).find("\"money\": 700,"), std::string::npos);
+    std::vector<std::string> expected;
+    for (const auto& [name, text] : future) {
+        expected.push_back(name);
+        EXPECT_EQ(ReadFileBytes(Widen(Folder() + name)), text) << name;
+    }
+    // Seven on or before today: the 1st of May and six days of April.
+    for (const char* day : {"04-24", "04-25", "04-26", "04-27", "04-28", "04-29", "05-01"}) {
+        expected.push_back(std::string("pet-2027-") + day + ".json");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Files(), expected);
+
+    std::string output;
+    ASSERT_EQ(Companion(L"backups", &output), 0u) << output;
+    EXPECT_NE(output.find("2030-01-08  money 2030  dated in the future (in 983 days)  owned objects 6"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("2027-05-01  money 700  age 0 days"), std::string::npos) << output;
+    EXPECT_NE(output.find("8 backups are dated after today (2027-05-01)"), std::string::npos) << output;
+    EXPECT_EQ(output.find("age -"), std::string::npos) << output;
+
+    SetDword("", "Money", 1);
+    ASSERT_EQ(Companion(L"import --latest", &output), 0u) << output;
+    EXPECT_NE(output.find("pet-2027-05-01.json"), std::string::npos) << output;
+    EXPECT_EQ(Dword("", "Money"), 700u);
+
+    // Nothing on or before today: nothing is taken.
+    for (int day = 24; day <= 29; ++day) {
+        ::DeleteFileW(Named("2027-04-" + std::to_string(day)).c_str());
+    }
+    ::DeleteFileW(Named("2027-05-01").c_str());
+    const RegistryDump stored = Dump();
+    EXPECT_EQ(Companion(L"import --latest", &output), 1u) << output;
+    EXPECT_NE(output.find("every backup in"), std::string::npos) << output;
+    EXPECT_EQ(Dump(), stored);
+}
+
+TEST_F(DailyBackup, ACutOrInvalidBackupOfTodayIsWrittenAgainAtTheNextStart)
+{
+    const std::string whole = Exported();
+    ASSERT_FALSE(whole.empty());
+    const std::vector<std::pair<const char*, std::string>> damages = {
+        {"cut in the middle", whole.substr(0, whole.size() / 2)},
+        {"cut before its last bracket", whole.substr(0, whole.size() - 2)},
+        {"zeroed, as after a power cut", std::string(whole.size(), '\0')},
+        {"empty", ""},
+        {"another kind of JSON", "{\"kind\": \"something else\"}\n"},
+        {"more after its end", whole + "}\n"},
+    };
+    ASSERT_TRUE(::CreateDirectoryA(Folder().c_str(), nullptr));
+    for (const auto& [damage, text] : damages) {
+        SCOPED_TRACE(damage);
+        WriteFileBytes(Named("2026-07-01"), text);
+        EXPECT_EQ(RunServerOn("2026-07-01"), 1u);
+        EXPECT_EQ(ReadFileBytes(Named("2026-07-01")), whole);
+        EXPECT_EQ(Files(), std::vector<std::string>{"pet-2026-07-01.json"}) << "no temporary left";
+    }
+}
+
+TEST_F(DailyBackup, AFailedWriteIsTriedOnceMoreInARunNotAtEverySave)
+{
+    RegisterRequestMessages();
+    ASSERT_TRUE(::CreateDirectoryA(Folder().c_str(), nullptr));
+    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2026-08-01");
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "today's name is a folder" : "the write succeeds");
+        if (fails) {
+            ASSERT_TRUE(::DeleteFileW(Named("2026-08-01").c_str()));
+            ASSERT_TRUE(::CreateDirectoryW(Named("2026-08-01").c_str(), nullptr));
+        }
         ServerProcess server;
         ASSERT_TRUE(server.Start(root_));
-        ASSERT_TRUE(AppearsWithin(Named("2026-05-01"), 10000));
-        if (tidy) {
-            server.Send(kPetTidyRegistry);
+        const Probe probe(server.ProcessId());
+        ASSERT_TRUE(Within(10000, [&] { return probe.BackupWrites() >= 1; }));
+        for (int save = 1; save <= 3; ++save) {
+            const uint32_t money = Dword("", "Money") + 1;
+            server.Send(kPetAddMoney, 1);
+            EXPECT_TRUE(Within(10000, [&] { return Dword("", "Money") == money; })) << "save " << save;
         }
-        ASSERT_TRUE(::DeleteFileW(Named("2026-05-01").c_str()));
+        EXPECT_EQ(server.Close(), 0u);
+        // A failure is tried again at the next save after it, and no more.
+        EXPECT_EQ(probe.BackupWrites(), fails ? 2u : 1u);
+        EXPECT_EQ(Files(), fails ? std::vector<std::string>{} : std::vector<std::string>{"pet-2026-08-01.json"});
+    }
+}
+
+TEST_F(DailyBackup, PastMidnightTheNextSaveBacksUpButNothingIsWrittenAfterTidying)
+{
+    RegisterRequestMessages();
+    const std::wstring dateFile = File("today.txt");
+    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE_FILE", (folder_.Path() + "today.txt").c_str());
+    LargeBackup();
+    for (const bool tidy : {false, true}) {
+        SCOPED_TRACE(tidy ? "after PetTidyRegistry" : "without it");
+        WriteFileBytes(dateFile, "2026-05-01");
+        ServerProcess server;
+        ASSERT_TRUE(server.Start(root_));
+        std::map<std::string, std::string> atTidy;
+        if (tidy) {
+            // At once: the day's file work may be under way, and is stopped.
+            server.Send(kPetTidyRegistry);
+            atTidy = FilesAndContents();
+        } else {
+            ASSERT_TRUE(AppearsWithin(Named("2026-05-01"), 10000));
+        }
+        WriteFileBytes(dateFile, "2026-05-02");
         server.Send(kPetAddMoney, 5);
-        EXPECT_EQ(AppearsWithin(Named("2026-05-01"), 5000), !tidy);
-        server.Close();
-        EXPECT_EQ(Exists(Named("2026-05-01")), !tidy);
+        EXPECT_EQ(AppearsWithin(Named("2026-05-02"), tidy ? 5000 : 10000), !tidy);
+        EXPECT_EQ(server.Close(), 0u);
+        if (tidy) {
+            EXPECT_EQ(FilesAndContents(), atTidy) << "nothing written after PetTidyRegistry";
+            for (const auto& [name, text] : atTidy) {
+                EXPECT_EQ(name, "pet-2026-05-01.json") << "no temporary left";
+            }
+        }
+        EXPECT_EQ(Exists(Named("2026-05-02")), !tidy);
         ::DeleteFileW(Named("2026-05-01").c_str());
+        ::DeleteFileW(Named("2026-05-02").c_str());
     }
 
     DeleteValue("", "DataBaseFile");
     ServerProcess refused;
     EXPECT_NE(refused.StartExpectingFailure(root_), 0u);
     EXPECT_FALSE(Exists(Named("2026-05-01")));
+}
+
+// The system may end the process as soon as WM_ENDSESSION returns.
+TEST_F(DailyBackup, TheFileWorkEndsWholeBeforeTheSessionDoes)
+{
+    LargeBackup();
+    const std::string whole = Exported();
+    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2026-09-01");
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(root_));
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(::SendMessageTimeoutA(server.Window(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer));
+    ASSERT_TRUE(::SendMessageTimeoutA(server.Window(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 10000, &answer));
+    server.Kill();
+    EXPECT_EQ(ReadFileBytes(Named("2026-09-01")), whole);
+    EXPECT_EQ(Files(), std::vector<std::string>{"pet-2026-09-01.json"});
 }
 
 TEST_F(DailyBackup, AFailedWriteLeavesTheServerRunningAndOldBackupsIntact)
@@ -722,12 +937,47 @@ TEST_F(DailyBackup, AFailedWriteLeavesTheServerRunningAndOldBackupsIntact)
         ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2026-06-02");
         ServerProcess server;
         ASSERT_TRUE(server.Start(root_));
-        ::Sleep(1500);
+        const Probe probe(server.ProcessId());
+        EXPECT_TRUE(Within(10000, [&] { return probe.BackupWrites() >= 1; })) << "the write was tried";
         EXPECT_TRUE(::IsWindow(server.Window()));
         EXPECT_EQ(server.Close(), 0u);
         EXPECT_EQ(Files(), files) << "no file added, none removed, no temporary left";
     }
     EXPECT_EQ(ReadFileBytes(Named("2026-06-01")), "yesterday");
+}
+
+// What import --latest cannot take, said by it and by doctor.
+TEST_F(DailyBackup, AnInvalidNewestIsNamedAndTheNewestValidOneOffered)
+{
+    const std::string whole = Exported();
+    ASSERT_TRUE(::CreateDirectoryA(Folder().c_str(), nullptr));
+    ::SetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", "2027-05-01");
+    WriteFileBytes(Named("2030-01-01"), whole);
+    WriteFileBytes(Named("2027-05-01"), whole.substr(0, whole.size() / 2));
+    WriteFileBytes(Named("2027-04-30"), "[]");
+    WriteFileBytes(Named("2027-04-28"), whole);
+    const RegistryDump stored = Dump();
+
+    std::string output;
+    EXPECT_EQ(Companion(L"import --latest", &output), 1u) << output;
+    EXPECT_NE(output.find("the newest backup in "), std::string::npos) << output;
+    EXPECT_NE(output.find("cannot be restored: pet-2027-05-01.json is not valid JSON; nothing was imported; the "
+                          "newest valid one is pet-2027-04-28.json in the same folder"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(Dump(), stored);
+
+    EXPECT_EQ(Companion(L"doctor", &output), 1u) << output;
+    for (const char* line : {"daily backup pet-2027-05-01.json is not valid JSON (in ",
+                             "delete it: the server writes today's backup again at its next start",
+                             "daily backup pet-2027-04-30.json is not a pet backup",
+                             "delete it or move it away: it cannot be restored",
+                             "daily backup pet-2030-01-01.json (in ",
+                             ") is dated 976 days after today (2027-05-01): the server neither counts nor deletes it, "
+                             "and import --latest skips it"}) {
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    }
+    EXPECT_EQ(output.find("pet-2027-04-28.json"), std::string::npos) << output;
 }
 
 // ---- companion doctor

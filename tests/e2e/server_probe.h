@@ -1,7 +1,8 @@
-// What the test build of the server publishes about itself: for benchmarks,
-// a small named mapping, rewritten every kServerProbePeriodMs by a helper
-// thread, holding figures that the platform cannot report under Wine; for
-// tests, an event at each firing of the save timer.
+// What the test build of the server publishes about itself for benchmarks
+// and tests: a small named mapping, rewritten every kServerProbePeriodMs by a
+// helper thread and once more as the server ends, holding figures that the
+// platform cannot report under Wine or at all; and an event at each firing of
+// the save timer.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ constexpr uint32_t kServerProbePeriodMs = 100;
 struct ServerProbe {
     int32_t liveGdiObjects;  // bitmaps and palettes held by the server's owners
     uint32_t updates;        // counts up on every publication
+    uint32_t backupWrites;   // daily backup writes begun (each a temporary file)
 };
 
 // The mapping's name for a server process.

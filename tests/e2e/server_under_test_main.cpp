@@ -3,7 +3,9 @@
 // touches a real pet. The shipped program has no such switch.
 //
 // CARE_DEPOT_TEST_DATE (YYYY-MM-DD), when set, is the day its backups are
-// written for, so a test can step through days.
+// written for, so a test can step through days. CARE_DEPOT_TEST_DATE_FILE
+// names a file holding such a date instead, read again whenever the server
+// asks for today, so a test can move a running server past midnight.
 //
 // It sets an event each time the save timer fires (server_probe.h).
 //
@@ -15,8 +17,9 @@
 #include <windows.h>
 
 #include <atomic>
-#include <optional>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "backup/daily_backup.h"
@@ -42,11 +45,14 @@ public:
             thread_ = std::thread(&ProbePublisher::Run, this);
         }
     }
+    // Publishes once more when it stops, after the server has finished, so
+    // a test that holds the mapping reads the final figures.
     ~ProbePublisher()
     {
         stop_ = true;
         if (thread_.joinable()) {
             thread_.join();
+            Publish();
         }
     }
     ProbePublisher(const ProbePublisher&) = delete;
@@ -55,17 +61,23 @@ public:
 private:
     void Run()
     {
-        ServerProbe probe{};
         while (!stop_) {
-            probe.liveGdiObjects = care::LiveGdiObjects();
-            ++probe.updates;
-            std::memcpy(view_.Get(), &probe, sizeof(probe));
+            Publish();
             ::Sleep(care::test::kServerProbePeriodMs);
         }
     }
 
+    void Publish()
+    {
+        probe_.liveGdiObjects = care::LiveGdiObjects();
+        probe_.backupWrites = care::DailyBackupWrites();
+        ++probe_.updates;
+        std::memcpy(view_.Get(), &probe_, sizeof(probe_));
+    }
+
     care::KernelHandle mapping_;
     care::MappedView view_;
+    ServerProbe probe_{};
     std::thread thread_;
     std::atomic<bool> stop_{false};
 };
@@ -86,6 +98,26 @@ LRESULT CALLBACK SeeSaveTimer(int code, WPARAM removal, LPARAM message)
     return ::CallNextHookEx(nullptr, code, removal, message);
 }
 
+// The test's today, from the file or the variable; false: the local date.
+bool TestToday(SYSTEMTIME* today)
+{
+    char text[MAX_PATH];
+    DWORD length = ::GetEnvironmentVariableA("CARE_DEPOT_TEST_DATE_FILE", text, sizeof(text));
+    std::string date;
+    if (length > 0 && length < sizeof(text)) {
+        care::KernelHandle file(::CreateFileA(text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                              FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+        length = 0;
+        if (file && ::ReadFile(file.Get(), text, 10, &length, nullptr)) {
+            date.assign(text, length);
+        }
+    } else if (length = ::GetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", text, sizeof(text));
+               length > 0 && length < sizeof(text)) {
+        date.assign(text, length);
+    }
+    return care::IsDailyBackupName("pet-" + date + ".json", today);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
@@ -96,13 +128,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         return 90;  // never fall back to the real pet
     }
     care::RedirectSettingsRootForTests(root);
-    char date[32];
-    const DWORD dateLength = ::GetEnvironmentVariableA("CARE_DEPOT_TEST_DATE", date, sizeof(date));
-    SYSTEMTIME today{};
-    if (dateLength > 0 && dateLength < sizeof(date) &&
-        care::IsDailyBackupName(std::string("pet-") + date + ".json", &today)) {
-        care::SetBackupDateForTests(today);
-    }
+    care::SetBackupDateSourceForTests(TestToday);
     const care::KernelHandle saveTimerEvent(
         ::CreateEventA(nullptr, FALSE, FALSE, care::test::SaveTimerEventName(::GetCurrentProcessId()).c_str()));
     gSaveTimerEvent = saveTimerEvent.Get();

@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "backup/backup_format.h"
 
 namespace care {
@@ -17,7 +21,8 @@ std::string AsTheLibraryWritesIt(const std::string& text)
     return Json::parse(text).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-TEST(BackupFormat, WritesByteForByteWhatTheJsonLibraryWrites)
+// Every field, with edge values and text that needs escaping.
+PetBackup FullBackup()
 {
     PetBackup full;
     for (int n = 0; n < kBackupStatCount; ++n) {
@@ -30,11 +35,49 @@ TEST(BackupFormat, WritesByteForByteWhatTheJsonLibraryWrites)
     full.startDate = 0x01D9ABCD89ABCDEFULL;
     full.user = {{kBackupUserValues[0], "Demo \xE2\x82\xAC Owner"}, {kBackupUserValues[1], "Cardiff"}};
     full.panels = {{"Stats", 12, -34}, {"Shop", -32767, 32767}};
+    return full;
+}
 
-    PetBackup empty;
-    for (const PetBackup* backup : {&full, &empty}) {
-        const std::string text = FormatBackup(*backup);
+TEST(BackupFormat, WritesByteForByteWhatTheJsonLibraryWrites)
+{
+    for (const PetBackup& backup : {FullBackup(), PetBackup{}}) {
+        const std::string text = FormatBackup(backup);
         EXPECT_EQ(text, AsTheLibraryWritesIt(text));
+    }
+}
+
+// The server keeps a backup of today only when it is whole, and writes it
+// again otherwise.
+TEST(BackupFormat, OnlyWhatTheWriterWroteWholeIsWhole)
+{
+    for (const PetBackup& backup : {FullBackup(), PetBackup{}}) {
+        const std::string text = FormatBackup(backup);
+        EXPECT_TRUE(IsWholeBackupText(text));
+        // Any cut before the last line's end loses the closing bracket.
+        for (size_t size = 0; size + 1 < text.size(); ++size) {
+            EXPECT_FALSE(IsWholeBackupText(text.substr(0, size))) << "cut to " << size << " bytes";
+        }
+    }
+    const std::string text = FormatBackup(FullBackup());
+    const auto changed = [&text](const std::string& from, const std::string& to) {
+        std::string copy = text;
+        return copy.replace(copy.find(from), from.size(), to);
+    };
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"zeroed", std::string(text.size(), '\0')},
+        {"a NUL byte", changed("Cardiff", std::string("Car\0iff", 7))},
+        {"broken UTF-8", changed("Cardiff", "Car\xFFiff")},
+        {"a raw line end in a text", changed("Cardiff", "Car\ndiff")},
+        {"more after the end", text + "{}\n"},
+        {"a list closed as an object", changed("\n  ],", "\n  },")},
+        {"a string left open", changed("\"Cardiff\"", "\"Cardiff")},
+        {"no money", changed("\"money\":", "\"monkey\":")},
+        {"another kind", changed("Care Depot pet", "Care Depot pets")},
+        {"another version", changed("\"version\": 1", "\"version\": 2")},
+        {"a stray character", changed("\"money\": ", "\"money\": #")},
+    };
+    for (const auto& [damage, broken] : damaged) {
+        EXPECT_FALSE(IsWholeBackupText(broken)) << damage;
     }
 }
 

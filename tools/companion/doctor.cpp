@@ -14,6 +14,7 @@
 #include "catalogue/catalogue_faults.h"
 #include "common/registry_writes.h"
 #include "common/whole_file.h"
+#include "companion/backup_list.h"
 #include "companion/server_link.h"
 #include "settings/installation_paths.h"
 #include "settings/settings_store.h"
@@ -435,6 +436,15 @@ void CheckStoredState(HKEY root, uint32_t objects, Findings& findings)
     CheckStoredOwnedItems(root, where, objects, findings);
 }
 
+// ---- Daily backups
+
+void CheckDailyBackups(Findings& findings)
+{
+    for (const DailyBackupFinding& finding : FindDailyBackupProblems()) {
+        findings.push_back({finding.what, finding.todo});
+    }
+}
+
 // ---- Server
 
 std::string DescribeServer(Findings& findings)
@@ -478,6 +488,7 @@ int RunDoctor()
     CheckPhotos(root.Get(), findings);
     CheckSoundAndScoreBoard(root.Get(), findings);
     CheckStoredState(root.Get(), objects, findings);
+    CheckDailyBackups(findings);
     const std::string server = DescribeServer(findings);
     for (const Finding& finding : findings) {
         std::cout << finding.what << "; to fix: " << finding.todo << "\n";
