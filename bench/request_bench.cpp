@@ -2,14 +2,15 @@
 // alternated round by round in one run, and start-up to the first answered
 // request with a 500-record catalogue. Against the server, the same requests
 // are also sent through the client library and by hand on the raw transport
-// (a block made, sent and closed for each request, as the library does), so
-// the library's own cost shows.
+// (the lock taken and a block made, sent and closed for each request, as the
+// library does), so the library's own cost shows.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "bench_installation.h"
 #include "care_depot/client.h"
+#include "transport/request_block_lock.h"
 #include "transport/request_blocks.h"
 #include "server_process.h"
 
@@ -48,13 +50,26 @@ struct Measured {
     const std::vector<double>& values;
 };
 
-// The medians of both sides and their ratio, to the given decimals.
-void Report(const char* what, const Measured& measured, const Measured& base, int decimals)
+// The medians of both sides and their ratio.
+void Report(const char* what, const Measured& measured, const Measured& base)
 {
     const double measuredValue = Median(measured.values);
     const double baseValue = Median(base.values);
-    std::printf("%-34s %s %9.1f us   %s %9.1f us   ratio %.*f\n", what, measured.name, measuredValue, base.name,
-                baseValue, decimals, measuredValue / baseValue);
+    std::printf("%-34s %s %9.1f us   %s %9.1f us   ratio %.2f\n", what, measured.name, measuredValue, base.name,
+                baseValue, measuredValue / baseValue);
+}
+
+// For two sides measured in the same turns of each round: the median of the
+// rounds' own ratios, which the load of the machine sways less than a ratio
+// of medians taken from different moments.
+void ReportPaired(const char* what, const Measured& measured, const Measured& base)
+{
+    std::vector<double> ratios;
+    for (size_t n = 0; n < measured.values.size() && n < base.values.size(); ++n) {
+        ratios.push_back(measured.values[n] / base.values[n]);
+    }
+    std::printf("%-34s %s %9.1f us   %s %9.1f us   ratio %.3f\n", what, measured.name, Median(measured.values),
+                base.name, Median(base.values), Median(ratios));
 }
 
 constexpr int kRounds = 7;
@@ -70,17 +85,32 @@ void AnsweredThroughLibrary(cd_result result)
 
 // The machine is shared and its load changes within a round, so the two
 // ways take turns in short runs of requests and each gets its own sum.
-constexpr int kTurns = 100;
+constexpr int kTurns = 400;
 
 void MeasureLibrary(const test::ServerProcess& server, Figures* figures)
 {
     int32_t value = 0;
     int32_t stats[CD_STAT_COUNT];
+    // By hand as a careful program does it, the lock's mutex opened once as
+    // the library opens it: the lock taken, a block made and mapped, the
+    // request sent, the statistics read, the block closed, the lock let go.
+    const KernelHandle lock(::CreateMutexA(nullptr, FALSE, kRequestBlockMutexName));
     const std::function<void()> raw[] = {
         [&server] { server.Send(kPetGetDays); },
-        [&server] {
-            const test::CompanionBlock block(kPetStatsGet, kStatsBlockSize);
-            server.Send(kPetStatsGet);
+        [&server, &lock, &stats] {
+            ::WaitForSingleObject(lock.Get(), INFINITE);
+            {
+                const KernelHandle mapping(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                                                kStatsBlockSize, kRequestNames[kPetStatsGet]));
+                const MappedView view(::MapViewOfFile(mapping.Get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0));
+                if (!view) {
+                    ADD_FAILURE() << "no PetStatsGet block";
+                } else {
+                    server.Send(kPetStatsGet);
+                    std::memcpy(stats, static_cast<const uint8_t*>(view.Get()) + kStatsBlockValues, sizeof(stats));
+                }
+            }
+            ::ReleaseMutex(lock.Get());
         },
     };
     const std::function<void()> library[] = {
@@ -92,7 +122,9 @@ void MeasureLibrary(const test::ServerProcess& server, Figures* figures)
     for (size_t n = 0; n < std::size(raw); ++n) {
         double sums[2] = {};
         for (int turn = 0; turn < 2 * kTurns; ++turn) {
-            const int way = turn % 2;  // 0: by hand, 1: the library
+            // 0: by hand, 1: the library, in the order 0 1 1 0 0 1 1 0 ..., so
+            // neither always follows the other.
+            const int way = (turn + turn / 2) % 2;
             const double start = bench::NowMicroseconds();
             for (int i = 0; i < kRequests / kTurns; ++i) {
                 (way == 0 ? raw : library)[n]();
@@ -170,11 +202,11 @@ int main()
     }
     std::printf("%d rounds of %d requests each, alternated; medians of the rounds; each server start on a new day "
                 "(writes its daily backup)\n", kRounds, kRequests);
-    Report("PetGetDays (no block), per request", {"server", server.days}, {"floor", floor.days}, 2);
-    Report("PetStatsGet (block), per request", {"server", server.stats}, {"floor", floor.stats}, 2);
-    Report("start-up to first answer (500 rec)", {"server", server.startup}, {"floor", floor.startup}, 2);
+    Report("PetGetDays (no block), per request", {"server", server.days}, {"floor", floor.days});
+    Report("PetStatsGet (block), per request", {"server", server.stats}, {"floor", floor.stats});
+    Report("start-up to first answer (500 rec)", {"server", server.startup}, {"floor", floor.startup});
     std::printf("to the server, through the client library and by hand on the raw transport (goal: ratio <= 1.02)\n");
-    Report("PetGetDays (no block), per request", {"library", server.libraryDays}, {"raw", server.rawDays}, 3);
-    Report("PetStatsGet (block made each time)", {"library", server.libraryStats}, {"raw", server.rawStats}, 3);
+    ReportPaired("PetGetDays (no block), per request", {"library", server.libraryDays}, {"raw", server.rawDays});
+    ReportPaired("PetStatsGet (block made each time)", {"library", server.libraryStats}, {"raw", server.rawStats});
     return 0;
 }
