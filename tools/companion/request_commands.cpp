@@ -195,8 +195,9 @@ void DefineRequest(CLI::App& sub, const RequestCommand& command, RequestArgument
     case Input::kObject:
     case Input::kTypeQuery:
     case Input::kAttrQuery:
-        sub.add_option("OBJECT", args.object, "object number (catalogue record)")->required()->check(
-            CLI::NonNegativeNumber);
+        sub.add_option("OBJECT", args.object, "object number (catalogue record)")
+            ->required()
+            ->check(CLI::Range(0, INT32_MAX));
         break;
     default:
         break;
