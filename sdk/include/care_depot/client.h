@@ -72,8 +72,10 @@ CD_API const char* CD_CALL cd_result_text(cd_result result);
 CD_API cd_result CD_CALL cd_find_server(HWND* window);
 
 /* Asks the server to close (WM_CLOSE) and waits until its window is gone; it
- * has saved the pet by then. Its process ends soon after (once a
- * PetUpdateShare it is sending returns). CD_OK also when none was running. */
+ * has saved the pet by then (unless PetTidyRegistry told it not to). Its
+ * process ends soon after, once a PetUpdateShare it is sending returns: do
+ * not wait for the process inside that notification. CD_OK also when none
+ * was running. */
 CD_API cd_result CD_CALL cd_close_server(void);
 
 /* The registered message PetUpdateShare, which the server sends to the pet
