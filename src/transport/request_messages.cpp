@@ -8,13 +8,6 @@ UINT gRequestMessages[kRequestCount] = {};
 
 }  // namespace
 
-const char* const kRequestNames[kRequestCount] = {
-    "PetStatsObj",    "PetStatsExp",   "PetStatsGet",       "PetGetObjectType", "PetGetObjectAttr",
-    "PetInvokeStats", "PetInvokeUse",  "PetInvokeShop",     "PetInvokeInfo",    "PetInvokePhoto",
-    "PetMainWindow",  "PetUpdateShare", "PetUseObj",        "PetVisible",       "PetAddMoney",
-    "PetParamGet",    "PetGetDays",    "PetTidyRegistry",   "PetInvokeLuminary", "PetInvokeCredits",
-};
-
 void RegisterRequestMessages()
 {
     for (int i = 0; i < kRequestCount; ++i) {

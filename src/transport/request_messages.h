@@ -34,8 +34,14 @@ enum RequestId {
     kRequestCount
 };
 
-// Also the names of the request blocks.
-extern const char* const kRequestNames[kRequestCount];
+// Also the names of the request blocks. In the header, so that the client
+// library takes the names without the server's code.
+inline constexpr const char* kRequestNames[kRequestCount] = {
+    "PetStatsObj",    "PetStatsExp",   "PetStatsGet",       "PetGetObjectType", "PetGetObjectAttr",
+    "PetInvokeStats", "PetInvokeUse",  "PetInvokeShop",     "PetInvokeInfo",    "PetInvokePhoto",
+    "PetMainWindow",  "PetUpdateShare", "PetUseObj",        "PetVisible",       "PetAddMoney",
+    "PetParamGet",    "PetGetDays",    "PetTidyRegistry",   "PetInvokeLuminary", "PetInvokeCredits",
+};
 
 // Registers all twenty names in order and keeps the identifiers.
 void RegisterRequestMessages();

@@ -61,6 +61,45 @@ std::string ExecutableFolder()
     return folder.substr(0, folder.find_last_of("\\/") + 1);
 }
 
+DWORD RunTestProgram(const std::string& program, const std::string& arguments, std::string* output)
+{
+    output->clear();
+    // A file rather than a pipe: nothing can block on a full buffer.
+    char folder[MAX_PATH];
+    char path[MAX_PATH];
+    if (::GetTempPathA(sizeof(folder), folder) == 0 || ::GetTempFileNameA(folder, "cdt", 0, path) == 0) {
+        return static_cast<DWORD>(-1);
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    KernelHandle file(::CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, &inherit, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    std::string commandLine(1, '"');
+    commandLine.append(ExecutableFolder()).append(program).append("\" ").append(arguments);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file.Get();
+    startup.hStdError = file.Get();
+    PROCESS_INFORMATION info{};
+    if (!file || !::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                   &info)) {
+        return static_cast<DWORD>(-1);
+    }
+    ::CloseHandle(info.hThread);
+    const KernelHandle process(info.hProcess);
+    ::WaitForSingleObject(process.Get(), 60000);
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(process.Get(), &code);
+    const KernelHandle reader(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, 0, nullptr));
+    char chunk[4096];
+    DWORD read = 0;
+    while (reader && ::ReadFile(reader.Get(), chunk, sizeof(chunk), &read, nullptr) && read > 0) {
+        output->append(chunk, read);
+    }
+    return code;
+}
+
 ServerProcess::~ServerProcess()
 {
     if (process_ && ::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {

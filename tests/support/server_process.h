@@ -1,5 +1,8 @@
 // The server as a real process, driven from the test process with real
-// window messages and real named mappings.
+// window messages and real named mappings. Send and CompanionBlock speak the
+// raw transport on purpose, not through the client library (sdk/): the
+// server's tests make blocks the library never would (short, read-only,
+// unterminated, hostile) and the benchmarks measure the transport itself.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +25,12 @@ HWND FindProcessWindow(DWORD processId, const char* className, const char* capti
 
 // The folder of the running test executable, with a trailing separator.
 std::string ExecutableFolder();
+
+// Runs a program of the test folder with the arguments, waits for it (at
+// most a minute) and returns its exit code, STILL_ACTIVE when it did not end,
+// or -1 when it could not start; what it wrote on its standard output and
+// error goes into *output.
+DWORD RunTestProgram(const std::string& program, const std::string& arguments, std::string* output);
 
 class ServerProcess {
 public:

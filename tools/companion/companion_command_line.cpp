@@ -75,7 +75,7 @@ int Uninstall(const Arguments& args)
     return care::UninstallPet(options);
 }
 
-int Open(const Arguments& args) { return care::OpenPanel(care::FindPanelRequest(args.panel).id); }
+int Open(const Arguments& args) { return care::OpenPanel(care::FindPanelRequest(args.panel)); }
 
 // The file by its wide name: a folder outside the ANSI code page works too.
 int Export(const Arguments& args) { return care::ExportPet(care::WideArgument(args.backupFile)); }
@@ -216,7 +216,6 @@ int RunCompanion(int argc, char** argv)
     if (int refused = kExitOk; !care::ParseCommandLine(app, argc, argv, refused)) {
         return refused;
     }
-    care::RegisterRequestMessages();
     if (int answered = kExitOk; care::RunChosenRequest(app, args.request, answered)) {
         return answered;
     }

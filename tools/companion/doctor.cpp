@@ -459,8 +459,8 @@ std::string DescribeServer(Findings& findings)
         }
         return "not running";
     }
-    LRESULT days = 0;
-    if (SendRequest(server, kPetGetDays, 0, &days) != kExitOk) {
+    int32_t days = 0;
+    if (cd_get_days(&days) != CD_OK) {
         findings.push_back({"the server runs but does not answer", "close it (companion quit) and start it again"});
         return "running, not answering";
     }

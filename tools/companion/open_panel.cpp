@@ -47,24 +47,19 @@ int RunOwnSubcommand(const char* subcommand)
 
 }  // namespace
 
-int OpenPanel(RequestId request)
+int OpenPanel(const PanelRequest& panel)
 {
+    const char* request = kRequestNames[panel.id];
     if (LocateServer() == nullptr) {
         // The start and its words for a failure are those of `companion start`.
         if (const int started = RunOwnSubcommand("start"); started != kExitOk) {
-            return Complain(started, std::string("cannot open the panel: ") + kRequestNames[request] +
-                                         " needs a running server");
+            return Complain(started, std::string("cannot open the panel: ") + request + " needs a running server");
         }
     }
-    HWND server = nullptr;
-    if (const int found = FindServer(&server); found != kExitOk) {
-        return found;
-    }
-    LRESULT answer = 0;
-    if (const int sent = SendRequest(server, request, 0, &answer); sent != kExitOk) {
+    if (const int sent = CheckRequest(panel.invoke(), request); sent != kExitOk) {
         return sent;
     }
-    std::cout << "sent " << kRequestNames[request] << "\n";
+    std::cout << "sent " << request << "\n";
     return kExitOk;
 }
 

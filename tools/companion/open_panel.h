@@ -2,13 +2,13 @@
 // the server when none runs, then asks it for the panel.
 #pragma once
 
-#include "transport/request_messages.h"
+#include "companion/panel_requests.h"
 
 namespace care {
 
 // Starts the server if none answers (as `companion start` does, with its
-// words for a failed start), then sends request, one of the panels' invoke
-// requests. Returns the companion's exit code.
-int OpenPanel(RequestId request);
+// words for a failed start), then sends the panel's invoke request. Returns
+// the companion's exit code.
+int OpenPanel(const PanelRequest& panel);
 
 }  // namespace care

@@ -7,13 +7,13 @@ namespace care {
 namespace {
 
 const PanelRequest kPanelRequests[] = {
-    {"stats", kPetInvokeStats, kStatsPanel},
-    {"use", kPetInvokeUse, kOwnedItemsPanel},
-    {"shop", kPetInvokeShop, kShopPanel},
-    {"info", kPetInvokeInfo, kInfoPanel},
-    {"photo", kPetInvokePhoto, kPhotoPanel},
-    {"luminary", kPetInvokeLuminary, kLuminaryPanel},
-    {"credits", kPetInvokeCredits, kCreditsPanel},
+    {"stats", kPetInvokeStats, kStatsPanel, cd_invoke_stats},
+    {"use", kPetInvokeUse, kOwnedItemsPanel, cd_invoke_use},
+    {"shop", kPetInvokeShop, kShopPanel, cd_invoke_shop},
+    {"info", kPetInvokeInfo, kInfoPanel, cd_invoke_info},
+    {"photo", kPetInvokePhoto, kPhotoPanel, cd_invoke_photo},
+    {"luminary", kPetInvokeLuminary, kLuminaryPanel, cd_invoke_luminary},
+    {"credits", kPetInvokeCredits, kCreditsPanel, cd_invoke_credits},
 };
 static_assert(std::size(kPanelRequests) == kPanelCount, "one command-line name per panel");
 

@@ -2,17 +2,17 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "catalogue/catalogue_image.h"
 #include "companion/panel_requests.h"
 #include "companion/server_link.h"
 #include "settings/settings_store.h"
-#include "transport/request_blocks.h"
 #include "transport/request_messages.h"
 
 namespace care {
@@ -21,74 +21,31 @@ namespace {
 
 constexpr int32_t kLargestCapacity = 1 << 20;
 constexpr int kLargestRepeat = 1000000;
-constexpr size_t kValueBytes = sizeof(int32_t);  // each value in a request block
 
-// PetGetObjectAttr: the server writes the text area (an empty text at least)
-// whenever it answers, so this byte still in place means it answered nothing.
-constexpr uint8_t kUnansweredMarker = 0xFF;
-
-// What a request subcommand takes on its command line and how it becomes
-// the message's argument or request block.
+// What a request subcommand takes on its command line.
 enum class Input {
-    kNothing,       // lParam 0
-    kObject,        // OBJECT as lParam
-    kFlag,          // 0 or 1 as lParam
-    kAmount,        // signed AMOUNT as lParam, sent --repeat times
-    kWindow,        // a window handle as lParam
-    kPanel,         // PANEL picks one of the seven invoke requests
-    kStatsObject,   // StatsBlock with OBJECT
-    kStatsDeltas,   // StatsBlock with eight deltas
-    kStatsOut,      // StatsBlock to be filled
-    kTypeQuery,     // ObjectQueryBlock with OBJECT and NAME
-    kAttrQuery,     // ObjectQueryBlock with OBJECT and --capacity
-    kParamObject,   // ParamBlock with OBJECT
+    kNothing,
+    kObject,      // OBJECT
+    kFlag,        // VISIBLE, 0 or 1
+    kAmount,      // signed AMOUNT, sent --repeat times
+    kWindow,      // HWND
+    kPanel,       // PANEL picks one of the seven invoke requests
+    kDeltas,      // eight DELTAS
+    kTypeQuery,   // OBJECT and NAME, --repeat
+    kAttrQuery,   // OBJECT and --capacity, --repeat
 };
 
-// How the answer is printed.
-enum class Output { kSent, kStats, kYesNo, kAttributes, kParams, kDays };
-
-struct RequestCommand {
-    const char* name;
-    RequestId id;  // kPanel: chosen by the panel instead
-    const char* help;
-    Input input;
-    Output output;
+// What the server answered, for the printing.
+struct Answer {
+    int32_t stats[CD_STAT_COUNT] = {};
+    int32_t params[CD_PARAM_COUNT] = {};
+    int32_t value = 0;  // is-type, attribute length, days
+    std::vector<char> text;
 };
 
-const RequestCommand kRequestCommands[] = {
-    {"stats-obj", kPetStatsObj, "Apply an object's effects to the statistics (PetStatsObj)", Input::kStatsObject,
-     Output::kSent},
-    {"stats-exp", kPetStatsExp, "Add eight deltas to the statistics (PetStatsExp)", Input::kStatsDeltas,
-     Output::kSent},
-    {"stats", kPetStatsGet, "Print the eight statistics (PetStatsGet)", Input::kStatsOut, Output::kStats},
-    {"object-type", kPetGetObjectType, "Print yes or no: is the object of this type? (PetGetObjectType)",
-     Input::kTypeQuery, Output::kYesNo},
-    {"object-attr", kPetGetObjectAttr, "Print an object's attribute string (PetGetObjectAttr)",
-     Input::kAttrQuery, Output::kAttributes},
-    {"params", kPetParamGet, "Print an object's four parameters (PetParamGet)", Input::kParamObject,
-     Output::kParams},
-    {"invoke", kPetInvokeStats, "Open one of the server's panels (PetInvoke...)", Input::kPanel, Output::kSent},
-    {"use", kPetUseObj, "Use an object (PetUseObj)", Input::kObject, Output::kSent},
-    {"visible", kPetVisible, "Tell the server whether the pet is visible (PetVisible)", Input::kFlag,
-     Output::kSent},
-    {"add-money", kPetAddMoney, "Add a signed amount to the money (PetAddMoney)", Input::kAmount,
-     Output::kSent},
-    {"days", kPetGetDays, "Print the pet's day count (PetGetDays)", Input::kNothing, Output::kDays},
-    {"tidy", kPetTidyRegistry, "Ask the server to tidy its settings (PetTidyRegistry)", Input::kNothing,
-     Output::kSent},
-    {"main-window", kPetMainWindow, "Name a window as the pet program's window (PetMainWindow)",
-     Input::kWindow, Output::kSent},
-};
-
-// A request ready to send: its message, its argument and its block (empty
-// when the request has none).
-struct PreparedRequest {
-    RequestId id;
-    LPARAM argument;
-    std::vector<uint8_t> block;
-};
-
-int ParseWindow(const std::string& text, HWND* window)
+// The window a command line names; the option's check has refused anything
+// else, so this only converts.
+bool ParseWindow(const std::string& text, HWND* window)
 {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     const char* digits = text.c_str() + (hex ? 2 : 0);
@@ -97,143 +54,125 @@ int ParseWindow(const std::string& text, HWND* window)
     const unsigned long long value = std::strtoull(digits, &end, hex ? 16 : 10);
     if (*digits == '\0' || *digits == '-' || *digits == '+' || *end != '\0' || errno == ERANGE ||
         value > UINTPTR_MAX) {
-        return Complain(kExitFailure, "\"" + text + "\" is not a window handle (decimal or 0x hex)");
+        return false;
     }
     *window = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
-    return kExitOk;
+    return true;
 }
 
-std::vector<uint8_t> QueryBlock(int32_t object, int32_t result, size_t textSize)
+cd_result StatsObject(const RequestArguments& args, Answer&) { return cd_stats_obj(args.object); }
+cd_result StatsDeltas(const RequestArguments& args, Answer&) { return cd_stats_exp(args.deltas.data()); }
+cd_result StatsGet(const RequestArguments&, Answer& answer) { return cd_stats_get(answer.stats); }
+cd_result ObjectType(const RequestArguments& args, Answer& answer)
 {
-    std::vector<uint8_t> block(std::max(kQueryBlockText + textSize, kQueryBlockMinSize), 0);
-    PutBlockValue(block, kQueryBlockObject, object);
-    PutBlockValue(block, kQueryBlockResult, result);
-    return block;
+    return cd_object_type(args.object, args.name.c_str(), &answer.value);
+}
+cd_result ObjectAttr(const RequestArguments& args, Answer& answer)
+{
+    answer.text.assign(static_cast<size_t>(args.capacity), '\0');
+    return cd_object_attr(args.object, answer.text.data(), answer.text.size(), &answer.value);
+}
+cd_result ParamGet(const RequestArguments& args, Answer& answer) { return cd_param_get(args.object, answer.params); }
+cd_result Invoke(const RequestArguments& args, Answer&) { return FindPanelRequest(args.panel).invoke(); }
+cd_result UseObject(const RequestArguments& args, Answer&) { return cd_use_object(args.object); }
+cd_result Visible(const RequestArguments& args, Answer&) { return cd_visible(args.flag); }
+cd_result AddMoney(const RequestArguments& args, Answer&) { return cd_add_money(args.amount); }
+cd_result GetDays(const RequestArguments&, Answer& answer) { return cd_get_days(&answer.value); }
+cd_result TidyRegistry(const RequestArguments&, Answer&) { return cd_tidy_registry(); }
+cd_result MainWindow(const RequestArguments& args, Answer&)
+{
+    HWND window = nullptr;
+    return ParseWindow(args.window, &window) ? cd_main_window(window) : CD_BAD_ARGUMENT;
 }
 
-int PrepareRequest(const RequestCommand& command, const RequestArguments& args, PreparedRequest& request)
+const char* RequestName(RequestId id, const RequestArguments& args)
 {
-    request = {command.id, 0, {}};
-    switch (command.input) {
-    case Input::kNothing:
-        break;
-    case Input::kObject:
-        request.argument = static_cast<LPARAM>(args.object);
-        break;
-    case Input::kFlag:
-        request.argument = static_cast<LPARAM>(args.flag);
-        break;
-    case Input::kAmount:
-        request.argument = static_cast<LPARAM>(args.amount);
-        break;
-    case Input::kWindow: {
-        HWND window = nullptr;
-        if (const int parsed = ParseWindow(args.window, &window); parsed != kExitOk) {
-            return parsed;
-        }
-        request.argument = reinterpret_cast<LPARAM>(window);
-        break;
+    return kRequestNames[id == kPetInvokeStats ? FindPanelRequest(args.panel).id : id];
+}
+
+void PrintSent(RequestId id, const RequestArguments& args, const Answer&)
+{
+    std::cout << "sent " << RequestName(id, args);
+    if (args.repeat > 1) {
+        std::cout << " " << args.repeat << " times";
     }
-    case Input::kPanel:
-        request.id = FindPanelRequest(args.panel).id;
-        break;
-    case Input::kStatsObject:
-        request.block.assign(kStatsBlockSize, 0);
-        PutBlockValue(request.block, kStatsBlockObject, args.object);
-        break;
-    case Input::kStatsDeltas:
-        request.block.assign(kStatsBlockSize, 0);
-        for (size_t n = 0; n < args.deltas.size(); ++n) {
-            PutBlockValue(request.block, kStatsBlockValues + kValueBytes * n, args.deltas[n]);
-        }
-        break;
-    case Input::kStatsOut:
-        request.block.assign(kStatsBlockSize, 0);
-        break;
-    case Input::kTypeQuery:
-        request.block = QueryBlock(args.object, 0, args.name.size() + 1);
-        std::copy(args.name.begin(), args.name.end(), request.block.begin() + kQueryBlockText);
-        break;
-    case Input::kAttrQuery:
-        request.block = QueryBlock(args.object, args.capacity, static_cast<size_t>(args.capacity));
-        request.block[kQueryBlockText] = kUnansweredMarker;
-        break;
-    case Input::kParamObject:
-        request.block.assign(kParamBlockSize, 0);
-        PutBlockValue(request.block, kParamBlockObject, args.object);
-        break;
-    }
-    return kExitOk;
+    std::cout << "\n";
 }
 
-void PrintAttributes(const std::vector<uint8_t>& block, int32_t capacity)
+void PrintStats(RequestId, const RequestArguments&, const Answer& answer)
 {
-    const int32_t length = BlockValue(block, kQueryBlockResult);
-    if (block[kQueryBlockText] == kUnansweredMarker && length == capacity) {
-        std::cout << "attributes: (no answer; length " << length << ")\n";
-    } else if (length >= 0 && length < capacity) {
-        // Up to the terminator, which need not lie inside the block.
-        const auto text = block.begin() + kQueryBlockText;
-        std::cout << "attributes: \"" << std::string(text, std::find(text, block.end(), 0)) << "\" (length " << length
-                  << ")\n";
+    for (int n = 0; n < CD_STAT_COUNT; ++n) {
+        std::cout << kStatValueNames[n] << ": " << answer.stats[n] << "\n";
+    }
+}
+
+void PrintYesNo(RequestId, const RequestArguments&, const Answer& answer)
+{
+    std::cout << (answer.value != 0 ? "yes" : "no") << "\n";
+}
+
+void PrintAttributes(RequestId, const RequestArguments& args, const Answer& answer)
+{
+    if (answer.value < args.capacity) {
+        std::cout << "attributes: \"" << answer.text.data() << "\" (length " << answer.value << ")\n";
     } else {
-        std::cout << "attributes: (did not fit; length " << length << ")\n";
+        std::cout << "attributes: (did not fit; length " << answer.value << ")\n";
     }
 }
 
-void PrintAnswer(const RequestCommand& command, const RequestArguments& args, const PreparedRequest& request,
-                 LRESULT answer)
+void PrintParams(RequestId, const RequestArguments&, const Answer& answer)
 {
-    switch (command.output) {
-    case Output::kSent:
-        std::cout << "sent " << kRequestNames[request.id];
-        if (args.repeat > 1) {
-            std::cout << " " << args.repeat << " times";
-        }
-        std::cout << "\n";
-        break;
-    case Output::kStats:
-        for (int n = 0; n < kStatCount; ++n) {
-            std::cout << kStatValueNames[n] << ": "
-                      << BlockValue(request.block, kStatsBlockValues + kValueBytes * n) << "\n";
-        }
-        break;
-    case Output::kYesNo:
-        std::cout << (BlockValue(request.block, kQueryBlockResult) != 0 ? "yes" : "no") << "\n";
-        break;
-    case Output::kAttributes:
-        PrintAttributes(request.block, args.capacity);
-        break;
-    case Output::kParams:
-        std::cout << "params:";
-        for (int n = 0; n < kParamCount; ++n) {
-            std::cout << " " << BlockValue(request.block, kParamBlockValues + kValueBytes * n);
-        }
-        std::cout << "\n";
-        break;
-    case Output::kDays:
-        std::cout << "days: " << static_cast<int32_t>(answer) << "\n";
-        break;
+    std::cout << "params:";
+    for (int32_t value : answer.params) {
+        std::cout << " " << value;
     }
+    std::cout << "\n";
 }
+
+void PrintDays(RequestId, const RequestArguments&, const Answer& answer)
+{
+    std::cout << "days: " << answer.value << "\n";
+}
+
+struct RequestCommand {
+    const char* name;
+    RequestId id;  // kPetInvokeStats stands for the panel's own
+    const char* help;
+    Input input;
+    cd_result (*send)(const RequestArguments& args, Answer& answer);
+    void (*print)(RequestId id, const RequestArguments& args, const Answer& answer);
+};
+
+const RequestCommand kRequestCommands[] = {
+    {"stats-obj", kPetStatsObj, "Apply an object's effects to the statistics (PetStatsObj)", Input::kObject,
+     StatsObject, PrintSent},
+    {"stats-exp", kPetStatsExp, "Add eight deltas to the statistics (PetStatsExp)", Input::kDeltas, StatsDeltas,
+     PrintSent},
+    {"stats", kPetStatsGet, "Print the eight statistics (PetStatsGet)", Input::kNothing, StatsGet, PrintStats},
+    {"object-type", kPetGetObjectType, "Print yes or no: is the object of this type? (PetGetObjectType)",
+     Input::kTypeQuery, ObjectType, PrintYesNo},
+    {"object-attr", kPetGetObjectAttr, "Print an object's attribute string (PetGetObjectAttr)",
+     Input::kAttrQuery, ObjectAttr, PrintAttributes},
+    {"params", kPetParamGet, "Print an object's four parameters (PetParamGet)", Input::kObject, ParamGet,
+     PrintParams},
+    {"invoke", kPetInvokeStats, "Open one of the server's panels (PetInvoke...)", Input::kPanel, Invoke, PrintSent},
+    {"use", kPetUseObj, "Use an object (PetUseObj)", Input::kObject, UseObject, PrintSent},
+    {"visible", kPetVisible, "Tell the server whether the pet is visible (PetVisible)", Input::kFlag, Visible,
+     PrintSent},
+    {"add-money", kPetAddMoney, "Add a signed amount to the money (PetAddMoney)", Input::kAmount, AddMoney,
+     PrintSent},
+    {"days", kPetGetDays, "Print the pet's day count (PetGetDays)", Input::kNothing, GetDays, PrintDays},
+    {"tidy", kPetTidyRegistry, "Ask the server to tidy its settings (PetTidyRegistry)", Input::kNothing,
+     TidyRegistry, PrintSent},
+    {"main-window", kPetMainWindow, "Name a window as the pet program's window (PetMainWindow)", Input::kWindow,
+     MainWindow, PrintSent},
+};
 
 int RunRequest(const RequestCommand& command, const RequestArguments& args)
 {
-    PreparedRequest request;
-    if (const int prepared = PrepareRequest(command, args, request); prepared != kExitOk) {
-        return prepared;
-    }
-    HWND server = nullptr;
-    if (const int found = FindServer(&server); found != kExitOk) {
-        return found;
-    }
-    LRESULT answer = 0;
-    const std::vector<uint8_t> prepared = request.block;
+    Answer answer;
     for (int n = 0; n < args.repeat; ++n) {
-        request.block = prepared;  // each send asks the same question afresh
-        const int sent = request.block.empty() ? SendRequest(server, request.id, request.argument, &answer)
-                                               : WithBlock(server, request.id, request.block, request.argument,
-                                                                 &answer);
+        const int sent = CheckRequest(command.send(args, answer), RequestName(command.id, args));
         if (sent != kExitOk) {
             if (n > 0) {
                 Complain(sent, "stopped after " + std::to_string(n) + " of " + std::to_string(args.repeat));
@@ -241,7 +180,7 @@ int RunRequest(const RequestCommand& command, const RequestArguments& args)
             return sent;
         }
     }
-    PrintAnswer(command, args, request, answer);
+    command.print(command.id, args, answer);
     return kExitOk;
 }
 
@@ -254,11 +193,11 @@ void DefineRequest(CLI::App& sub, const RequestCommand& command, RequestArgument
     }
     switch (command.input) {
     case Input::kObject:
-    case Input::kStatsObject:
-    case Input::kParamObject:
     case Input::kTypeQuery:
     case Input::kAttrQuery:
-        sub.add_option("OBJECT", args.object, "object number (catalogue record)")->required();
+        sub.add_option("OBJECT", args.object, "object number (catalogue record)")
+            ->required()
+            ->check(CLI::Range(0, INT32_MAX));
         break;
     default:
         break;
@@ -271,12 +210,20 @@ void DefineRequest(CLI::App& sub, const RequestCommand& command, RequestArgument
         sub.add_option("AMOUNT", args.amount, "signed amount")->required();
         break;
     case Input::kWindow:
-        sub.add_option("HWND", args.window, "window handle, decimal or 0x hex")->required();
+        sub.add_option("HWND", args.window, "window handle, decimal or 0x hex")
+            ->required()
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    HWND window = nullptr;
+                    return ParseWindow(text, &window) ? std::string()
+                                                      : "\"" + text + "\" is not a window handle (decimal or 0x hex)";
+                },
+                "HWND"));
         break;
     case Input::kPanel:
         sub.add_option("PANEL", args.panel, "panel to open")->required()->check(CLI::IsMember(PanelNames()));
         break;
-    case Input::kStatsDeltas:
+    case Input::kDeltas:
         sub.add_option("DELTAS", args.deltas, "eight signed deltas, Health first")->required()->expected(kStatCount);
         break;
     case Input::kTypeQuery:

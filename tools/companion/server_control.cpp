@@ -56,11 +56,11 @@ int ReportServerStatus()
     std::cout << "server: running\n"
               << "window: " << FormatWindow(server) << "\n"
               << "process: " << WindowProcess(server) << "\n";
-    LRESULT days = 0;
-    if (const int sent = SendRequest(server, kPetGetDays, 0, &days); sent != kExitOk) {
+    int32_t days = 0;
+    if (const int sent = CheckRequest(cd_get_days(&days), "PetGetDays"); sent != kExitOk) {
         return sent;
     }
-    std::cout << "days: " << static_cast<int32_t>(days) << "\n";
+    std::cout << "days: " << days << "\n";
     return kExitOk;
 }
 
@@ -73,10 +73,9 @@ int QuitServer()
     // Held before the close, so the process cannot end and its id be reused
     // before we wait on it.
     KernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, WindowProcess(server)));
-    DWORD_PTR ignored = 0;
-    if (::SendMessageTimeoutA(server, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kRequestTimeoutMs, &ignored) == 0 &&
-        ::IsWindow(server)) {
-        return Complain(kExitNoAnswer, "the server did not answer WM_CLOSE: " + DescribeError(::GetLastError()));
+    if (cd_close_server() != CD_OK) {
+        return Complain(kExitNoAnswer, "the server did not close within " + std::to_string(cd_timeout() / 1000) +
+                                           " s (WM_CLOSE unanswered, or its window stayed)");
     }
     if (process) {
         if (::WaitForSingleObject(process.Get(), kQuitTimeoutMs) != WAIT_OBJECT_0) {
@@ -125,10 +124,9 @@ int StartServer(const std::string& exe)
     for (;;) {
         const HWND window = LocateServer();
         // The window can be seen while the server is still creating it (and
-        // may yet refuse): it is there once it answers a message.
-        DWORD_PTR ignored = 0;
-        if (window != nullptr && WindowProcess(window) == started.dwProcessId &&
-            ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kStartTimeoutMs, &ignored) != 0 &&
+        // may yet refuse): it is there once it answers a request.
+        int32_t days = 0;
+        if (window != nullptr && WindowProcess(window) == started.dwProcessId && cd_get_days(&days) == CD_OK &&
             ::IsWindow(window)) {
             std::cout << "server started: process " << started.dwProcessId << ", window "
                       << FormatWindow(window) << "\n";

@@ -2,11 +2,9 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 #include "base/handles.h"
-#include "transport/request_block_lock.h"
 
 namespace care {
 
@@ -66,9 +64,7 @@ void OnUpdateShare(WatchSession& session, LPARAM value)
     // outermost update replies.
     if (session.options.replyUse && session.replyDepth == 0) {
         ++session.replyDepth;
-        LRESULT ignored = 0;
-        const int sent = SendRequest(session.server, kPetUseObj, static_cast<LPARAM>(session.options.replyObject),
-                                     &ignored);
+        const int sent = CheckRequest(cd_use_object(session.options.replyObject), "PetUseObj");
         --session.replyDepth;
         if (sent != kExitOk) {
             FinishWatch(session, sent);
@@ -103,7 +99,7 @@ LRESULT CALLBACK WatchWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
     auto* session = reinterpret_cast<WatchSession*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
     if (session != nullptr) {
-        if (message == RequestMessage(kPetUpdateShare)) {
+        if (message == cd_update_share_message()) {
             OnUpdateShare(*session, lParam);
             return 0;
         }
@@ -137,89 +133,31 @@ std::string FormatWindow(HWND window)
     return text;
 }
 
-HWND LocateServer() { return ::FindWindowA(kServerClassName, kServerWindowTitle); }
-
-int FindServer(HWND* server)
+HWND LocateServer()
 {
-    *server = LocateServer();
-    if (*server == nullptr) {
+    HWND server = nullptr;
+    cd_find_server(&server);
+    return server;
+}
+
+int FindServer(HWND* server) { return CheckRequest(cd_find_server(server), "finding the server"); }
+
+int CheckRequest(cd_result result, const char* request)
+{
+    const std::string seconds = std::to_string(cd_timeout() / 1000) + " s";
+    switch (result) {
+    case CD_OK:
+        return kExitOk;
+    case CD_NO_SERVER:
         return Complain(kExitNoServer, "no Care Depot server is running");
+    case CD_NO_ANSWER:
+        return Complain(kExitNoAnswer, std::string(request) + " got no answer within " + seconds +
+                                           " (the server is hung, or went away)");
+    case CD_BLOCK_BUSY:
+        return Complain(kExitNoAnswer, std::string("another program held the ") + request + " block for " + seconds);
+    default:
+        return Complain(kExitFailure, std::string(request) + ": " + cd_result_text(result));
     }
-    return kExitOk;
-}
-
-int SendRequest(HWND server, RequestId id, LPARAM argument, LRESULT* answer)
-{
-    const UINT message = RequestMessage(id);
-    if (message == 0) {
-        return Complain(kExitFailure, std::string("cannot register the message ") + kRequestNames[id]);
-    }
-    DWORD_PTR result = 0;
-    ::SetLastError(ERROR_SUCCESS);
-    if (::SendMessageTimeoutA(server, message, 0, argument, SMTO_ABORTIFHUNG, kRequestTimeoutMs, &result) == 0) {
-        const DWORD error = ::GetLastError();
-        if (!::IsWindow(server)) {
-            return Complain(kExitNoAnswer, std::string("the Care Depot server went away during ") + kRequestNames[id]);
-        }
-        if (error == ERROR_TIMEOUT || error == ERROR_SUCCESS) {
-            return Complain(kExitNoAnswer, std::string(kRequestNames[id]) + " got no answer within " +
-                                               std::to_string(kRequestTimeoutMs / 1000) + " s (server hung?)");
-        }
-        return Complain(kExitNoAnswer, std::string(kRequestNames[id]) + " failed: " + DescribeError(error));
-    }
-    *answer = static_cast<LRESULT>(result);
-    return kExitOk;
-}
-
-int WithBlock(HWND server, RequestId id, std::vector<uint8_t>& block, LPARAM argument, LRESULT* answer)
-{
-    const std::string name = kRequestNames[id];
-    const RequestBlockLock lock;
-    if (!lock.Held()) {
-        return Complain(kExitNoAnswer, "another program has held the request blocks for half a minute");
-    }
-    KernelHandle mapping(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                              static_cast<DWORD>(block.size()), name.c_str()));
-    if (!mapping) {
-        return Complain(kExitFailure, "cannot create the " + name + " block: " + DescribeError(::GetLastError()));
-    }
-    // Another program may hold a block of this name already; then we share
-    // its mapping, which must be large enough for ours.
-    const bool shared = ::GetLastError() == ERROR_ALREADY_EXISTS;
-    MappedView view(::MapViewOfFile(mapping.Get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0));
-    if (!view) {
-        return Complain(kExitFailure, "cannot map the " + name + " block: " + DescribeError(::GetLastError()));
-    }
-    if (shared) {
-        MEMORY_BASIC_INFORMATION region{};
-        if (::VirtualQuery(view.Get(), &region, sizeof(region)) == 0 || region.RegionSize < block.size()) {
-            return Complain(kExitFailure, "another program holds a smaller " + name + " block");
-        }
-    }
-    std::memcpy(view.Get(), block.data(), block.size());
-    const int sent = SendRequest(server, id, argument, answer);
-    if (sent != kExitOk) {
-        return sent;
-    }
-    std::memcpy(block.data(), view.Get(), block.size());
-    return kExitOk;
-}
-
-void PutBlockValue(std::vector<uint8_t>& block, size_t offset, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (size_t n = 0; n < 4; ++n) {
-        block[offset + n] = static_cast<uint8_t>(bits >> (8 * n));
-    }
-}
-
-int32_t BlockValue(const std::vector<uint8_t>& block, size_t offset)
-{
-    uint32_t bits = 0;
-    for (size_t n = 0; n < 4; ++n) {
-        bits |= static_cast<uint32_t>(block[offset + n]) << (8 * n);
-    }
-    return static_cast<int32_t>(bits);
 }
 
 int WatchUpdates(HWND server, const WatchOptions& options)
@@ -241,9 +179,7 @@ int WatchUpdates(HWND server, const WatchOptions& options)
          ::SetTimer(window.Get(), kTimeoutTimer, static_cast<UINT>(options.timeoutSeconds) * 1000u, nullptr) == 0)) {
         return Complain(kExitFailure, "cannot start the watch timers: " + DescribeError(::GetLastError()));
     }
-    LRESULT ignored = 0;
-    if (const int sent = SendRequest(server, kPetMainWindow, reinterpret_cast<LPARAM>(window.Get()), &ignored);
-        sent != kExitOk) {
+    if (const int sent = CheckRequest(cd_main_window(window.Get()), "PetMainWindow"); sent != kExitOk) {
         return sent;
     }
     PrintLine("listening");
