@@ -165,6 +165,9 @@ public:
         if (item.CtlID != IDC_OWNED_ITEMS_LIST) {
             return false;
         }
+        if (objects_.PaintingHeld()) {
+            return true;  // the caret moving meanwhile: drawn when the list is painted whole
+        }
         const bool selected = (item.itemState & ODS_SELECTED) != 0;
         COLORREF previousText = 0;
         COLORREF previousBack = 0;

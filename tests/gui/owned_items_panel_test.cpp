@@ -33,6 +33,28 @@ std::vector<FixtureObject> Catalogue(int n)
     return objects;
 }
 
+// Pixels that differ between two captures of the same window.
+int Differences(const Pixels& first, const Pixels& second)
+{
+    int wrong = 0;
+    for (size_t i = 0; i < first.data.size() && i < second.data.size(); ++i) {
+        wrong += (first.data[i] & 0xFFFFFF) != (second.data[i] & 0xFFFFFF);
+    }
+    return wrong + (first.data.size() != second.data.size() ? 1 : 0);
+}
+
+// A catalogue whose names sort against the numbers: object i is called
+// "thing <n - 1 - i>", two digits.
+std::vector<FixtureObject> ReversedCatalogue(int n)
+{
+    std::vector<FixtureObject> objects;
+    for (int i = 0; i < n; ++i) {
+        const int shown = n - 1 - i;
+        objects.push_back(Named(std::string("thing ") + char('0' + shown / 10) + char('0' + shown % 10)));
+    }
+    return objects;
+}
+
 const RECT kPictureSquare = {196, 36, 256, 96};
 
 class OwnedItemsPanel : public PanelHarness {
@@ -73,6 +95,21 @@ protected:
             }
         }
         return matching * 2 > (row.right - row.left) * (row.bottom - row.top);
+    }
+
+    // What a user reaches of the list at this moment: a visible, enabled
+    // window, the one found at its centre, holding the focus.
+    void ExpectListReachable(const std::string& when) const
+    {
+        const HWND list = List();
+        EXPECT_TRUE(::IsWindowVisible(list)) << when;
+        EXPECT_TRUE(::IsWindowEnabled(list)) << when;
+        const RECT outer = OuterRect(list);
+        const POINT centre{(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2};
+        const HWND found = ::WindowFromPoint(centre);
+        EXPECT_EQ(found, list) << when << ": the window at the list's centre has id " << ::GetDlgCtrlID(found);
+        const HWND focus = ::GetFocus();
+        EXPECT_EQ(focus, list) << when << ": the focus is on id " << ::GetDlgCtrlID(focus);
     }
 
     std::string Description() const
@@ -209,6 +246,82 @@ TEST_F(OwnedItemsPanel, APetProgramUsingTheObjectWhileBeingToldSeesTheNewCount)
     EXPECT_EQ(SelectedObject(), -1);
 }
 
+// Painting may wait for the end of a burst of uses, but the list never stops
+// being there for the user: visible, found under the pointer and holding the
+// focus at every moment, before anything is painted.
+TEST_F(OwnedItemsPanel, TheListStaysReachableWhileItsPaintingWaits)
+{
+    LoadCatalogue(ReversedCatalogue(40));  // object i at place 39 - i
+    std::vector<std::pair<int, int32_t>> counts;
+    for (int i = 0; i < 40; ++i) {
+        counts.emplace_back(i, i == 30 ? 1 : 3);
+    }
+    StoreOwnedCounts(counts);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
+    ExpectListReachable("after opening");
+    const struct {
+        const char* what;
+        int32_t object;
+    } uses[] = {
+        {"a use that scrolls to the end", 1},
+        {"a use that removes an item", 30},
+        {"a use that scrolls back to the top", 39},
+        {"a use of the selected object", 39},
+    };
+    for (const auto& use : uses) {
+        UseOwnedObject(use.object);
+        ExpectListReachable(use.what);
+    }
+    Pump();
+    ExpectListReachable("once painted");
+    EXPECT_EQ(SelectedObject(), 39);
+}
+
+// A picture of the list asked for while its painting waits (as a screen
+// reader's or a capture tool's PrintWindow asks) shows it as it is.
+TEST_F(OwnedItemsPanel, APictureOfTheListWhileItsPaintingWaitsShowsItAsItIs)
+{
+    LoadCatalogue(ReversedCatalogue(40));
+    std::vector<std::pair<int, int32_t>> counts;
+    for (int i = 0; i < 40; ++i) {
+        counts.emplace_back(i, 2);
+    }
+    StoreOwnedCounts(counts);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
+    const RECT outer = OuterRect(List());
+    const auto picture = [&]() {
+        Canvas canvas(outer.right - outer.left, outer.bottom - outer.top);
+        EXPECT_TRUE(::PrintWindow(List(), canvas.Dc(), 0));
+        return canvas.Read();
+    };
+    UseOwnedObject(1);  // scrolls to the end of the list
+    const Pixels whileWaiting = picture();
+    Pump();
+    EXPECT_EQ(Differences(whileWaiting, picture()), 0);
+}
+
+// The pet program answers the opening's notification by using up an object:
+// the list is refilled while the panel is still being made, and is still the
+// first tab stop, which takes the focus.
+TEST_F(OwnedItemsPanel, AUseWhileTheOpeningIsToldLeavesTheListReachable)
+{
+    LoadCatalogue(Catalogue(4));
+    StoreOwnedCounts({{1, 1}, {2, 3}});
+    onHeard_ = [this](int32_t) {
+        if (heard_.size() == 1) {
+            UseOwnedObject(1);
+        }
+    };
+    OpenPanel(kOwnedItemsPanel);
+    onHeard_ = nullptr;
+    ASSERT_TRUE(IsPanelOpen(kOwnedItemsPanel));
+    EXPECT_EQ(heard_, std::vector<int32_t>({1, -1}));
+    EXPECT_EQ(ListedObjects(), std::vector<int>({2}));
+    ExpectListReachable("right after opening");
+    Pump();
+    ExpectListReachable("once painted");
+}
+
 // What a list shows of itself, beyond its pixels.
 struct ListState {
     std::vector<int> items;
@@ -225,18 +338,6 @@ void PrintTo(const ListState& state, std::ostream* out)
         *out << ' ' << item;
     }
     *out << ", selected " << state.selected << ", caret " << state.caret << ", top " << state.top;
-}
-
-// A catalogue whose names sort against the numbers: object i is called
-// "thing <n - 1 - i>", two digits.
-std::vector<FixtureObject> ReversedCatalogue(int n)
-{
-    std::vector<FixtureObject> objects;
-    for (int i = 0; i < n; ++i) {
-        const int shown = n - 1 - i;
-        objects.push_back(Named(std::string("thing ") + char('0' + shown / 10) + char('0' + shown % 10)));
-    }
-    return objects;
 }
 
 struct RefreshCase {
@@ -281,16 +382,6 @@ protected:
         ::InvalidateRect(PanelWindow(kOwnedItemsPanel), nullptr, TRUE);
         Pump();
     }
-
-    // Pixels of the list that differ between two captures.
-    static int Differences(const Pixels& first, const Pixels& second)
-    {
-        int wrong = 0;
-        for (size_t i = 0; i < first.data.size() && i < second.data.size(); ++i) {
-            wrong += (first.data[i] & 0xFFFFFF) != (second.data[i] & 0xFFFFFF);
-        }
-        return wrong + (first.data.size() != second.data.size() ? 1 : 0);
-    }
 };
 
 TEST_P(OwnedItemsRefresh, LeavesTheListAsARefillFromScratchDoes)
@@ -326,14 +417,16 @@ TEST_P(OwnedItemsRefresh, LeavesTheListAsARefillFromScratchDoes)
     EXPECT_EQ(atOnce, refreshed);
     EXPECT_TRUE(::IsWindowVisible(List()));
     const Pixels refreshedPixels = CaptureWindow(List());
+    const HWND description = ::GetDlgItem(PanelWindow(kOwnedItemsPanel), IDC_OWNED_ITEMS_DESCRIPTION);
+    const Pixels descriptionPixels = CaptureWindow(description);
     const bool listed = refreshed.selected >= 0;
-    EXPECT_EQ(descriptionAtOnce,
-              listed ? "About " + ReversedCatalogue(change.objects)[change.object].displayName : "");
+    EXPECT_EQ(descriptionAtOnce, listed ? "About " + ReversedCatalogue(change.objects)[change.object].displayName : "");
     EXPECT_EQ(PictureSquareDifferences(listed), 0);
 
     RefillWholly(change.object);
     EXPECT_EQ(refreshed, State());
     EXPECT_EQ(Differences(refreshedPixels, CaptureWindow(List())), 0);  // its scroll bar too
+    EXPECT_EQ(Differences(descriptionPixels, CaptureWindow(description)), 0);
 }
 
 // Object i sorts at place n - 1 - i. The list shows a dozen or so whole

@@ -43,10 +43,11 @@ public:
     // The object's picture and description, or none for -1. The picture
     // shows only through the panel's erase step: the caller repaints.
     void Show(int32_t object);
-    // The same, but the picture is loaded when the panel next paints it,
-    // which is when held painting resumes (HoldPainting): loading it costs
-    // more than the change that calls for it, and only painting shows it.
-    // The description changes at once.
+    // The same while painting is held (HoldPainting): the picture is loaded
+    // when the panel next paints it, which is when held painting resumes,
+    // since loading it costs more than the change that calls for it and
+    // only painting shows it. The description's text changes at once, and
+    // is painted with the rest.
     void ShowLater(int32_t object);
     int32_t Shown() const { return shown_; }
     // For the erase step; loads a picture shown later.
@@ -61,12 +62,17 @@ public:
 
     // Leaves the list and the picture on screen as they are until a moment
     // after the last of a burst of changes, then paints them whole, the
-    // list's frame and scroll bar with it. Redrawing the scroll bar at every
-    // change costs more than all the changes (the platform draws it at once,
+    // list's scroll bar with it. Redrawing the scroll bar at every change
+    // costs more than all the changes (the platform draws it at once,
     // themed), and whoever made the change waits for it. The list keeps its
-    // items, selection and scroll position all along; only painting waits.
-    // Without holdList, only the picture waits.
+    // items, selection and scroll position all along, and stays a visible,
+    // enabled window that the pointer finds and that keeps the focus; only
+    // painting waits, and the user's keys and clicks on the list end the
+    // wait. Without holdList, only the picture waits.
     void HoldPainting(bool holdList) const;
+    // Whether the list is held: its items are then drawn when it is painted
+    // whole, and not before.
+    bool PaintingHeld() const;
 
 private:
     void BeginFill(int count) const;
@@ -80,5 +86,9 @@ private:
     int32_t shown_ = -1;  // the object whose picture and description show
     bool pictureLater_ = false;  // shown_'s picture is still to be loaded
 };
+
+// Whether the list's painting is held now (ObjectList::HoldPainting); also
+// for a list of another process.
+bool ListPaintingHeld(HWND list);
 
 }  // namespace care
