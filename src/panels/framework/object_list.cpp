@@ -127,13 +127,17 @@ void ObjectList::Attach(HWND panel, int listId, int descriptionId)
 
 void ObjectList::BeginFill(int count) const
 {
-    ::SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+    if (!PaintingHeld()) {
+        ::SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+    }
     ::SendMessageA(list_, LB_INITSTORAGE, static_cast<WPARAM>(count), 0);  // room for all at once
 }
 
 void ObjectList::EndFill() const
 {
-    ::SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+    if (!PaintingHeld()) {
+        ::SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+    }
     ::InvalidateRect(list_, nullptr, TRUE);
 }
 
@@ -151,15 +155,23 @@ LRESULT ObjectList::Insert(int index, int32_t object) const
     return ::SendMessageA(list_, LB_INSERTSTRING, static_cast<WPARAM>(index), object);
 }
 
+LRESULT ObjectList::AddSorted(int32_t object) const { return ::SendMessageA(list_, LB_ADDSTRING, 0, object); }
+
 void ObjectList::Remove(int index) const { ::SendMessageA(list_, LB_DELETESTRING, static_cast<WPARAM>(index), 0); }
+
+void ObjectList::Clear() const { ::SendMessageA(list_, LB_RESETCONTENT, 0, 0); }
+
+int ObjectList::Count() const { return std::max<int>(static_cast<int>(::SendMessageA(list_, LB_GETCOUNT, 0, 0)), 0); }
+
+int32_t ObjectList::ObjectAt(int index) const
+{
+    return static_cast<int32_t>(::SendMessageA(list_, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
 
 int32_t ObjectList::SelectedObject() const
 {
     const LRESULT index = ::SendMessageA(list_, LB_GETCURSEL, 0, 0);
-    if (index == LB_ERR) {
-        return -1;
-    }
-    return static_cast<int32_t>(::SendMessageA(list_, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+    return index == LB_ERR ? -1 : ObjectAt(static_cast<int>(index));
 }
 
 void ObjectList::Show(int32_t object)

@@ -20,7 +20,8 @@ public:
     HWND Handle() const { return list_; }
 
     // Adds count items, add(i) adding the i-th and returning false to stop.
-    // The list redraws once at the end, not at every insertion.
+    // The list redraws once at the end, not at every insertion; a list whose
+    // painting is held redraws when the hold ends.
     template <typename AddItem>
     void Fill(int count, AddItem&& add)
     {
@@ -35,7 +36,14 @@ public:
     // An item at index (-1: the end) of a list that draws its items; its
     // index, or negative when the list took nothing.
     LRESULT Insert(int index, int32_t object) const;
+    // An item of a sorted list that draws its items, placed by the list's own
+    // sort (it asks its panel to compare); its index, or negative when the
+    // list took nothing.
+    LRESULT AddSorted(int32_t object) const;
     void Remove(int index) const;
+    void Clear() const;
+    int Count() const;
+    int32_t ObjectAt(int index) const;
 
     // Always from the item's data, never from its position; -1 when nothing
     // is selected.
