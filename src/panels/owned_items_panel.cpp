@@ -258,12 +258,14 @@ public:
         }
         objects_.SelectAsRefilled(index);
         ::LockWindowUpdate(nullptr);
-        // A held list is painted whole when it shows again. Otherwise the list
+        // A held list is painted whole when its hold ends. Otherwise the list
         // repaints what a new selection changes; the object's own item shows
         // its count, which changed in any case. With nothing selected the
         // caret moves to the first item, which not every platform repaints:
         // then the whole list.
-        if (!holdList) {
+        if (holdList) {
+            objects_.DropHeldPainting();
+        } else {
             RECT item{};
             if (index < 0 || ::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
                                             reinterpret_cast<LPARAM>(&item)) == LB_ERR) {

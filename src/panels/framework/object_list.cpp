@@ -243,6 +243,13 @@ void ObjectList::HoldPainting(bool holdList) const
 
 bool ObjectList::PaintingHeld() const { return ListPaintingHeld(list_); }
 
+void ObjectList::DropHeldPainting() const
+{
+    if (PaintingHeld()) {
+        ::ValidateRect(list_, nullptr);
+    }
+}
+
 bool ListPaintingHeld(HWND list) { return OwnProcedure(list) != nullptr; }
 
 // The top item after selecting index (-1: nothing) in a list that shows its

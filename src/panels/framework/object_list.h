@@ -81,6 +81,9 @@ public:
     // Whether the list is held: its items are then drawn when it is painted
     // whole, and not before.
     bool PaintingHeld() const;
+    // What changes of a held list left to be painted is dropped rather than
+    // painted for nothing meanwhile: all of it is painted when the hold ends.
+    void DropHeldPainting() const;
 
 private:
     void BeginFill(int count) const;
