@@ -11,6 +11,10 @@ namespace {
 // Long enough that the changes of a burst (a companion's uses one after the
 // other) paint once, short enough not to be seen.
 constexpr UINT kHeldPaintingDelay = 20;  // milliseconds
+// Restarting the wait costs a round trip to the window manager, so a change
+// restarts it only once this much of it has passed: painting then follows
+// the last change after between half the delay and all of it.
+constexpr DWORD kHeldPaintingRestart = kHeldPaintingDelay / 2;
 
 // While a list's painting is held, HeldListProc stands in for the list's own
 // window procedure, which the list's user data holds meanwhile (null
@@ -229,14 +233,19 @@ bool ObjectList::SelectingScrolls(int index) const
     return ::SendMessageA(list_, LB_GETTOPINDEX, 0, 0) != TopAfterSelecting(index);
 }
 
-// Each change restarts the wait.
-void ObjectList::HoldPainting(bool holdList) const
+void ObjectList::HoldPainting(bool holdList)
 {
     if (holdList) {
         HoldList(list_);
     }
+    const DWORD now = ::GetTickCount();
+    if (waitStarted_ && now - waitStart_ < kHeldPaintingRestart) {
+        return;  // the wait started a moment ago and still runs
+    }
     const UINT_PTR timer = HeldPaintingTimer(::GetDlgCtrlID(list_), descriptionId_);
-    if (::SetTimer(panel_, timer, kHeldPaintingDelay, PaintHeld) == 0) {
+    waitStarted_ = ::SetTimer(panel_, timer, kHeldPaintingDelay, PaintHeld) != 0;
+    waitStart_ = now;
+    if (!waitStarted_) {
         PaintHeld(panel_, WM_TIMER, timer, 0);  // no timer: no holding back
     }
 }

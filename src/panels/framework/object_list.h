@@ -77,7 +77,7 @@ public:
     // enabled window that the pointer finds and that keeps the focus; only
     // painting waits, and the user's keys and clicks on the list end the
     // wait. Without holdList, only the picture waits.
-    void HoldPainting(bool holdList) const;
+    void HoldPainting(bool holdList);
     // Whether the list is held: its items are then drawn when it is painted
     // whole, and not before.
     bool PaintingHeld() const;
@@ -96,6 +96,8 @@ private:
     ObjectPicture picture_;
     int32_t shown_ = -1;  // the object whose picture and description show
     bool pictureLater_ = false;  // shown_'s picture is still to be loaded
+    bool waitStarted_ = false;   // HoldPainting has started a wait, at waitStart_
+    DWORD waitStart_ = 0;
 };
 
 // Whether the list's painting is held now (ObjectList::HoldPainting); also
