@@ -8,8 +8,8 @@
 // - PetUseObj sent to a running server while Owned Items lists 500 objects,
 //   against the same request with the panel closed; and a round of such
 //   uses together with the painting that the server leaves for after the
-//   last of them (the scrolled list, its scroll bar, the picture), against
-//   the same round with the panel closed;
+//   last of them (the scrolled list, its scroll bar, the description, the
+//   picture), against the same round with the panel closed;
 // - the test server's start-up to its first answer, 500 records, against
 //   the transport floor program.
 // A set-up that fails prints no figure and ends with exit code 1; it is
@@ -25,6 +25,7 @@
 #include "base/handles.h"
 #include "bench_installation.h"
 #include "catalogue/object_database.h"
+#include "panels/framework/object_list.h"
 #include "panels/framework/panel_table.h"
 #include "panels/framework/system_font.h"
 #include "resources/resource_ids.h"
@@ -207,14 +208,14 @@ double TimedUse(const test::ServerProcess& server, int32_t object)
 }
 
 // The painting that uses which scroll the list leave for a moment after the
-// last of them: from when the server shows the held list again until the
-// panel is painted (this process asks for the painting, and waits for it).
-// Negative when the list did not show again.
+// last of them: from when the server ends the list's hold until the panel is
+// painted (this process asks for the painting, and waits for it). Negative
+// when the hold did not end.
 double HeldPaintingTime(HWND panel)
 {
     const HWND list = ::GetDlgItem(panel, IDC_OWNED_ITEMS_LIST);
     const double deadline = bench::NowMicroseconds() + 2e6;
-    while ((::GetWindowLongA(list, GWL_STYLE) & WS_VISIBLE) == 0) {
+    while (ListPaintingHeld(list)) {
         if (bench::NowMicroseconds() > deadline) {
             return -1;
         }
@@ -274,7 +275,7 @@ bool MeasureUses(const std::string& root, std::vector<Row>* rows)
         }
         const double painting = HeldPaintingTime(panel);
         if (painting < 0) {
-            std::printf("the list did not show again after the uses\n");
+            std::printf("the list was still held from painting after the uses\n");
             return false;
         }
         movingBursts.push_back(burst + painting);

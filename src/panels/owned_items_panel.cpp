@@ -38,8 +38,9 @@ int32_t OwnedCount(int32_t object)
 }
 
 // The list's order: by display name ignoring case, as the list itself
-// compares, and objects of the same name by number, so that where an item
-// goes never depends on the order in which the items arrived.
+// compares. Objects whose names are equal ignoring case are ordered by
+// number here only so that sorting gives one answer: the list orders them
+// itself (SortForList).
 bool ListsBefore(int32_t first, int32_t second)
 {
     const int order = ::lstrcmpiA(DisplayName(first), DisplayName(second));
@@ -70,11 +71,32 @@ bool KeyedBefore(const KeyedObject& first, const KeyedObject& second)
     return order != 0 ? order < 0 : ListsBefore(first.object, second.object);
 }
 
-// Sorts objects into the list's order. Some thousand comparisons of names
-// for a long list cost milliseconds, so the names' sort keys are made once
-// and compared as bytes; the result is then checked pair by pair with the
-// list's own comparison and sorted by that instead should they disagree.
-void SortForList(int32_t* objects, int count)
+bool SameName(int32_t first, int32_t second) { return ::lstrcmpiA(DisplayName(first), DisplayName(second)) == 0; }
+
+// Whether objects are in the order of ListsBefore, and whether two of them
+// have names equal ignoring case.
+enum class Order { Unsorted, Sorted, SortedWithEqualNames };
+Order CheckOrder(const int32_t* objects, int count)
+{
+    bool equalNames = false;
+    for (int i = 1; i < count; ++i) {
+        const int order = ::lstrcmpiA(DisplayName(objects[i - 1]), DisplayName(objects[i]));
+        if (order > 0 || (order == 0 && objects[i - 1] > objects[i])) {
+            return Order::Unsorted;
+        }
+        equalNames = equalNames || order == 0;
+    }
+    return equalNames ? Order::SortedWithEqualNames : Order::Sorted;
+}
+
+// Sorts objects into the list's order, and says whether two of them have
+// names equal ignoring case: their order is then not this one but the list's
+// own, which follows from where its search among the items it holds places
+// each one as it arrives. Some thousand comparisons of names for a long list
+// cost milliseconds, so the names' sort keys are made once and compared as
+// bytes; the result is then checked pair by pair with the list's own
+// comparison and sorted by that instead should they disagree.
+bool SortForList(int32_t* objects, int count)
 {
     std::unique_ptr<KeyedObject[]> keyed(new (std::nothrow) KeyedObject[static_cast<size_t>(count)]);
     if (keyed) {
@@ -90,12 +112,12 @@ void SortForList(int32_t* objects, int count)
             objects[i] = keyed[i].object;
         }
     }
-    for (int i = 1; i < count; ++i) {
-        if (!ListsBefore(objects[i - 1], objects[i])) {
-            std::sort(objects, objects + count, ListsBefore);
-            return;
-        }
+    Order order = CheckOrder(objects, count);
+    if (order == Order::Unsorted) {
+        std::sort(objects, objects + count, ListsBefore);
+        order = CheckOrder(objects, count);
     }
+    return order == Order::SortedWithEqualNames;
 }
 
 class OwnedItemsPanel final : public PanelUnit {
@@ -165,6 +187,9 @@ public:
         if (item.CtlID != IDC_OWNED_ITEMS_LIST) {
             return false;
         }
+        if (objects_.PaintingHeld()) {
+            return true;  // the caret moving meanwhile: drawn when the list is painted whole
+        }
         const bool selected = (item.itemState & ODS_SELECTED) != 0;
         COLORREF previousText = 0;
         COLORREF previousBack = 0;
@@ -208,16 +233,24 @@ public:
         int index = ListedIndex(object);
         const bool comes = Listable(object) && index < 0;
         const bool goes = !Listable(object) && index >= 0;
-        const int selecting = goes ? -1 : comes ? InsertionPlace(object) : index;
-        const int32_t selected = selecting >= 0 ? object : -1;
+        // Where names equal ignoring case are listed, the list's own sort
+        // decides the whole order again: the list is filled again as at
+        // opening.
+        const bool refill = (comes || goes) && (equalNames_ || (comes && NamedAsANeighbour(object)));
         // The scroll bar changes when an item comes or goes or the list
         // scrolls.
-        const bool holdList = comes || goes || objects_.SelectingScrolls(selecting);
+        const bool holdList = comes || goes || objects_.SelectingScrolls(index);
+        const int32_t selected = Listable(object) ? object : -1;
         if (holdList || selected != objects_.Shown()) {
             objects_.HoldPainting(holdList);
         }
         ::LockWindowUpdate(list);
-        if (comes) {
+        if (refill) {
+            objects_.Clear();
+            CollectOwned();
+            FillInCatalogueOrder();
+            index = ListedIndex(object);
+        } else if (comes) {
             index = InsertItem(object);
         } else if (goes) {
             RemoveItem(index);
@@ -225,12 +258,14 @@ public:
         }
         objects_.SelectAsRefilled(index);
         ::LockWindowUpdate(nullptr);
-        // A held list is painted whole when it shows again. Otherwise the list
+        // A held list is painted whole when its hold ends. Otherwise the list
         // repaints what a new selection changes; the object's own item shows
         // its count, which changed in any case. With nothing selected the
         // caret moves to the first item, which not every platform repaints:
         // then the whole list.
-        if (!holdList) {
+        if (holdList) {
+            objects_.DropHeldPainting();
+        } else {
             RECT item{};
             if (index < 0 || ::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
                                             reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
@@ -254,10 +289,30 @@ private:
 
     // Every catalogue object with a count other than 0, sorted here and
     // added in order at the end: the list, sorted as it is, would otherwise
-    // ask for a comparison message at every step of every insertion. The
+    // ask for a comparison message at every step of every insertion. Names
+    // equal ignoring case leave the order to the list: then it sorts. The
     // list redraws once at the end: not every platform holds back a locked
     // list's repaint at each insertion.
     void FillList()
+    {
+        CollectOwned();
+        equalNames_ = SortForList(listed_, listedCount_);
+        if (equalNames_) {
+            std::sort(listed_, listed_ + listedCount_);  // back to catalogue order
+            FillInCatalogueOrder();
+            return;
+        }
+        objects_.Fill(listedCount_, [this](int i) {
+            if (objects_.Insert(-1, listed_[i]) < 0) {
+                listedCount_ = i;  // the list is full: it holds what it took
+                return false;
+            }
+            return true;
+        });
+    }
+
+    // Every catalogue object with a count other than 0, in catalogue order.
+    void CollectOwned()
     {
         listedCount_ = 0;
         const uint32_t count = std::min<uint32_t>(ObjectCount(), kOwnedSlots);
@@ -266,14 +321,32 @@ private:
                 listed_[listedCount_++] = static_cast<int32_t>(i);
             }
         }
-        SortForList(listed_, listedCount_);
-        objects_.Fill(listedCount_, [this](int i) {
-            if (objects_.Insert(-1, listed_[i]) < 0) {
-                listedCount_ = i;  // the list is full: it holds what it took
-                return false;
-            }
-            return true;
-        });
+    }
+
+    // The objects collected, added in catalogue order to the empty list,
+    // which places each one by its own sort, as it places the items of a
+    // refill from scratch; their order is then read back from it. For lists
+    // with names equal ignoring case, whose order only the list can tell.
+    void FillInCatalogueOrder()
+    {
+        objects_.Fill(listedCount_, [this](int i) { return objects_.AddSorted(listed_[i]) >= 0; });
+        listedCount_ = std::min(objects_.Count(), kOwnedSlots);
+        for (int i = 0; i < listedCount_; ++i) {
+            listed_[i] = objects_.ObjectAt(i);
+        }
+        equalNames_ = false;
+        for (int i = 1; i < listedCount_; ++i) {
+            equalNames_ = equalNames_ || SameName(listed_[i - 1], listed_[i]);
+        }
+    }
+
+    // Whether the object's name equals, ignoring case, that of an object
+    // beside its place in a list without equal names.
+    bool NamedAsANeighbour(int32_t object) const
+    {
+        const int place = InsertionPlace(object);
+        return (place > 0 && SameName(listed_[place - 1], object)) ||
+               (place < listedCount_ && SameName(listed_[place], object));
     }
 
     // Where the object goes in the list's order.
@@ -305,6 +378,7 @@ private:
     ObjectList objects_;
     int32_t listed_[kOwnedSlots] = {};  // the list's objects, in its order
     int listedCount_ = 0;
+    bool equalNames_ = false;  // two listed objects have names equal ignoring case
 };
 
 }  // namespace

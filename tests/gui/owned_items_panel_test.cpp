@@ -33,6 +33,37 @@ std::vector<FixtureObject> Catalogue(int n)
     return objects;
 }
 
+std::vector<FixtureObject> NamedCatalogue(const std::vector<std::string>& names)
+{
+    std::vector<FixtureObject> objects;
+    for (const std::string& name : names) {
+        objects.push_back(Named(name));
+    }
+    return objects;
+}
+
+// Pixels that differ between two captures of the same window.
+int Differences(const Pixels& first, const Pixels& second)
+{
+    int wrong = 0;
+    for (size_t i = 0; i < first.data.size() && i < second.data.size(); ++i) {
+        wrong += (first.data[i] & 0xFFFFFF) != (second.data[i] & 0xFFFFFF);
+    }
+    return wrong + (first.data.size() != second.data.size() ? 1 : 0);
+}
+
+// A catalogue whose names sort against the numbers: object i is called
+// "thing <n - 1 - i>", two digits.
+std::vector<FixtureObject> ReversedCatalogue(int n)
+{
+    std::vector<FixtureObject> objects;
+    for (int i = 0; i < n; ++i) {
+        const int shown = n - 1 - i;
+        objects.push_back(Named(std::string("thing ") + char('0' + shown / 10) + char('0' + shown % 10)));
+    }
+    return objects;
+}
+
 const RECT kPictureSquare = {196, 36, 256, 96};
 
 class OwnedItemsPanel : public PanelHarness {
@@ -73,6 +104,21 @@ protected:
             }
         }
         return matching * 2 > (row.right - row.left) * (row.bottom - row.top);
+    }
+
+    // What a user reaches of the list at this moment: a visible, enabled
+    // window, the one found at its centre, holding the focus.
+    void ExpectListReachable(const std::string& when) const
+    {
+        const HWND list = List();
+        EXPECT_TRUE(::IsWindowVisible(list)) << when;
+        EXPECT_TRUE(::IsWindowEnabled(list)) << when;
+        const RECT outer = OuterRect(list);
+        const POINT centre{(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2};
+        const HWND found = ::WindowFromPoint(centre);
+        EXPECT_EQ(found, list) << when << ": the window at the list's centre has id " << ::GetDlgCtrlID(found);
+        const HWND focus = ::GetFocus();
+        EXPECT_EQ(focus, list) << when << ": the focus is on id " << ::GetDlgCtrlID(focus);
     }
 
     std::string Description() const
@@ -209,6 +255,124 @@ TEST_F(OwnedItemsPanel, APetProgramUsingTheObjectWhileBeingToldSeesTheNewCount)
     EXPECT_EQ(SelectedObject(), -1);
 }
 
+// The names of these objects in the order in which a sorted list box holds
+// them once they are added one by one in ascending order.
+std::vector<int> SortedListBoxOrder(HWND owner, const std::vector<std::string>& names, const std::vector<int>& objects)
+{
+    const HWND box = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | LBS_SORT | LBS_HASSTRINGS, 0, 0, 100, 100,
+                                       owner, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    for (int object : objects) {
+        const LRESULT index = ::SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names[object].c_str()));
+        ::SendMessageA(box, LB_SETITEMDATA, static_cast<WPARAM>(index), object);
+    }
+    std::vector<int> order;
+    const LRESULT count = ::SendMessageA(box, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        order.push_back(static_cast<int>(::SendMessageA(box, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+    }
+    ::DestroyWindow(box);
+    return order;
+}
+
+// Names equal ignoring case stand where the platform's sorted list box puts
+// them as the opening adds the objects in catalogue order, an order that
+// depends on the other items too, not in one of our own.
+TEST_F(OwnedItemsPanel, NamesEqualIgnoringCaseStandAsASortedListBoxPutsThem)
+{
+    const std::vector<std::string> names = {"Ball", "cart", "Ball", "apple", "ball", "Ball", "BALL", "Cart"};
+    LoadCatalogue(NamedCatalogue(names));
+    const std::vector<int> ownedSets[] = {{0, 2, 4, 5}, {0, 4, 5}, {0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, 6, 7}, {3, 5, 6}};
+    for (const std::vector<int>& owned : ownedSets) {
+        std::vector<std::pair<int, int32_t>> counts;
+        std::string set;
+        for (int object : owned) {
+            counts.emplace_back(object, 1);
+            set += ' ';
+            set += std::to_string(object);
+        }
+        StoreOwnedCounts(counts);
+        ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
+        EXPECT_EQ(ListedObjects(), SortedListBoxOrder(owner_, names, owned)) << "owned:" << set;
+        Close(kOwnedItemsPanel);
+    }
+}
+
+// Painting may wait for the end of a burst of uses, but the list never stops
+// being there for the user: visible, found under the pointer and holding the
+// focus at every moment, before anything is painted.
+TEST_F(OwnedItemsPanel, TheListStaysReachableWhileItsPaintingWaits)
+{
+    LoadCatalogue(ReversedCatalogue(40));  // object i at place 39 - i
+    std::vector<std::pair<int, int32_t>> counts;
+    for (int i = 0; i < 40; ++i) {
+        counts.emplace_back(i, i == 30 ? 1 : 3);
+    }
+    StoreOwnedCounts(counts);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
+    ExpectListReachable("after opening");
+    const struct {
+        const char* what;
+        int32_t object;
+    } uses[] = {
+        {"a use that scrolls to the end", 1},
+        {"a use that removes an item", 30},
+        {"a use that scrolls back to the top", 39},
+        {"a use of the selected object", 39},
+    };
+    for (const auto& use : uses) {
+        UseOwnedObject(use.object);
+        ExpectListReachable(use.what);
+    }
+    Pump();
+    ExpectListReachable("once painted");
+    EXPECT_EQ(SelectedObject(), 39);
+}
+
+// A picture of the list asked for while its painting waits (as a screen
+// reader's or a capture tool's PrintWindow asks) shows it as it is.
+TEST_F(OwnedItemsPanel, APictureOfTheListWhileItsPaintingWaitsShowsItAsItIs)
+{
+    LoadCatalogue(ReversedCatalogue(40));
+    std::vector<std::pair<int, int32_t>> counts;
+    for (int i = 0; i < 40; ++i) {
+        counts.emplace_back(i, 2);
+    }
+    StoreOwnedCounts(counts);
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
+    const RECT outer = OuterRect(List());
+    const auto picture = [&]() {
+        Canvas canvas(outer.right - outer.left, outer.bottom - outer.top);
+        EXPECT_TRUE(::PrintWindow(List(), canvas.Dc(), 0));
+        return canvas.Read();
+    };
+    UseOwnedObject(1);  // scrolls to the end of the list
+    const Pixels whileWaiting = picture();
+    Pump();
+    EXPECT_EQ(Differences(whileWaiting, picture()), 0);
+}
+
+// The pet program answers the opening's notification by using up an object:
+// the list is refilled while the panel is still being made, and is still the
+// first tab stop, which takes the focus.
+TEST_F(OwnedItemsPanel, AUseWhileTheOpeningIsToldLeavesTheListReachable)
+{
+    LoadCatalogue(Catalogue(4));
+    StoreOwnedCounts({{1, 1}, {2, 3}});
+    onHeard_ = [this](int32_t) {
+        if (heard_.size() == 1) {
+            UseOwnedObject(1);
+        }
+    };
+    OpenPanel(kOwnedItemsPanel);
+    onHeard_ = nullptr;
+    ASSERT_TRUE(IsPanelOpen(kOwnedItemsPanel));
+    EXPECT_EQ(heard_, std::vector<int32_t>({1, -1}));
+    EXPECT_EQ(ListedObjects(), std::vector<int>({2}));
+    ExpectListReachable("right after opening");
+    Pump();
+    ExpectListReachable("once painted");
+}
+
 // What a list shows of itself, beyond its pixels.
 struct ListState {
     std::vector<int> items;
@@ -227,18 +391,6 @@ void PrintTo(const ListState& state, std::ostream* out)
     *out << ", selected " << state.selected << ", caret " << state.caret << ", top " << state.top;
 }
 
-// A catalogue whose names sort against the numbers: object i is called
-// "thing <n - 1 - i>", two digits.
-std::vector<FixtureObject> ReversedCatalogue(int n)
-{
-    std::vector<FixtureObject> objects;
-    for (int i = 0; i < n; ++i) {
-        const int shown = n - 1 - i;
-        objects.push_back(Named(std::string("thing ") + char('0' + shown / 10) + char('0' + shown % 10)));
-    }
-    return objects;
-}
-
 struct RefreshCase {
     const char* what;
     int objects;
@@ -247,7 +399,13 @@ struct RefreshCase {
     bool add;            // AddOwnedObject, else UseOwnedObject
     int object;
     int32_t countBefore = 0;
+    std::vector<std::string> names = {};  // none: ReversedCatalogue(objects)
 };
+
+std::vector<FixtureObject> CatalogueOf(const RefreshCase& change)
+{
+    return change.names.empty() ? ReversedCatalogue(change.objects) : NamedCatalogue(change.names);
+}
 
 class OwnedItemsRefresh : public OwnedItemsPanel, public ::testing::WithParamInterface<RefreshCase> {
 protected:
@@ -281,22 +439,12 @@ protected:
         ::InvalidateRect(PanelWindow(kOwnedItemsPanel), nullptr, TRUE);
         Pump();
     }
-
-    // Pixels of the list that differ between two captures.
-    static int Differences(const Pixels& first, const Pixels& second)
-    {
-        int wrong = 0;
-        for (size_t i = 0; i < first.data.size() && i < second.data.size(); ++i) {
-            wrong += (first.data[i] & 0xFFFFFF) != (second.data[i] & 0xFFFFFF);
-        }
-        return wrong + (first.data.size() != second.data.size() ? 1 : 0);
-    }
 };
 
 TEST_P(OwnedItemsRefresh, LeavesTheListAsARefillFromScratchDoes)
 {
     const RefreshCase& change = GetParam();
-    LoadCatalogue(ReversedCatalogue(change.objects));
+    LoadCatalogue(CatalogueOf(change));
     for (int i = 0; i < change.objects; ++i) {
         folder_.Write("Images\\" + std::to_string(i) + ".bmp", RampBitmap(60, 60));
     }
@@ -326,15 +474,19 @@ TEST_P(OwnedItemsRefresh, LeavesTheListAsARefillFromScratchDoes)
     EXPECT_EQ(atOnce, refreshed);
     EXPECT_TRUE(::IsWindowVisible(List()));
     const Pixels refreshedPixels = CaptureWindow(List());
+    const HWND description = ::GetDlgItem(PanelWindow(kOwnedItemsPanel), IDC_OWNED_ITEMS_DESCRIPTION);
+    const Pixels descriptionPixels = CaptureWindow(description);
     const bool listed = refreshed.selected >= 0;
-    EXPECT_EQ(descriptionAtOnce,
-              listed ? "About " + ReversedCatalogue(change.objects)[change.object].displayName : "");
+    EXPECT_EQ(descriptionAtOnce, listed ? "About " + CatalogueOf(change)[change.object].displayName : "");
     EXPECT_EQ(PictureSquareDifferences(listed), 0);
 
     RefillWholly(change.object);
     EXPECT_EQ(refreshed, State());
     EXPECT_EQ(Differences(refreshedPixels, CaptureWindow(List())), 0);  // its scroll bar too
+    EXPECT_EQ(Differences(descriptionPixels, CaptureWindow(description)), 0);
 }
+
+const std::vector<std::string> kBalls = {"Ball", "cart", "Ball", "apple", "ball", "Ball"};
 
 // Object i sorts at place n - 1 - i. The list shows a dozen or so whole
 // rows and part of the next: places 12 to 16 lie around its fold, and
@@ -357,7 +509,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefreshCase{"LongListPlace13", 40, {}, -1, true, 26, 0},
         RefreshCase{"LongListPlace14", 40, {}, -1, true, 25, 0},
         RefreshCase{"LongListPlace15", 40, {}, -1, true, 24, 0},
-        RefreshCase{"LongListPlace16", 40, {}, -1, true, 23, 0}),
+        RefreshCase{"LongListPlace16", 40, {}, -1, true, 23, 0},
+        // Names equal ignoring case: where the list box puts such an item
+        // depends on what else it holds, so a change of one object can move
+        // the others.
+        RefreshCase{"EqualNameUsedUp", 6, {{0, 1}, {2, 1}, {4, 1}, {5, 1}}, -1, false, 2, 0, kBalls},
+        RefreshCase{"EqualNameBecomesOwned", 6, {{0, 1}, {4, 1}, {5, 1}}, -1, true, 2, 0, kBalls},
+        RefreshCase{"OtherNameUsedUpBesideEqualNames", 6, {}, -1, false, 1, 1, kBalls},
+        RefreshCase{"OtherNameBecomesOwnedBesideEqualNames", 6, {}, -1, true, 3, 0, kBalls},
+        RefreshCase{"EqualNameCountUp", 6, {}, 4, true, 2, 1, kBalls}),
     [](const ::testing::TestParamInfo<RefreshCase>& info) { return std::string(info.param.what); });
 
 // The count at the item's left and the name 18 pixels in, over the count's
