@@ -50,24 +50,13 @@ const char* const kEarlierReleasePrograms[] = {
 // No program of ours is larger; a larger file is not read to be hashed.
 constexpr ULONGLONG kLargestProgram = 64ull << 20;
 
-bool EqualNoCase(const std::string& one, const std::string& other) { return SamePath(one, other); }
-
 int Refuse(const std::string& given, const std::string& why)
 {
     return Complain(kExitFolderUnusable, "the folder " + ShownName(WideArgument(given)) + " cannot take the "
                                          "installation: " + why);
 }
 
-bool IsDeviceName(const std::string& name)
-{
-    const std::string stem = name.substr(0, name.find('.'));
-    for (const char* device : kDeviceNames) {
-        if (EqualNoCase(stem, device)) {
-            return true;
-        }
-    }
-    return false;
-}
+bool IsDeviceName(const std::string& name) { return IsOneOf(name.substr(0, name.find('.')), kDeviceNames); }
 
 // The name's refusal, or "" when the system keeps it as it is.
 std::string NameFault(const std::string& name)
@@ -100,30 +89,6 @@ std::string SystemFolder(int id)
         folder.pop_back();
     }
     return folder;
-}
-
-// A folder's entries but "." and "..".
-std::vector<WIN32_FIND_DATAA> FolderEntries(const std::string& folder)
-{
-    std::vector<WIN32_FIND_DATAA> entries;
-    WIN32_FIND_DATAA found{};
-    FindHandle search(::FindFirstFileA((folder + "\\*").c_str(), &found));
-    for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
-        if (std::strcmp(found.cFileName, ".") != 0 && std::strcmp(found.cFileName, "..") != 0) {
-            entries.push_back(found);
-        }
-    }
-    return entries;
-}
-
-bool IsLeftoverFolder(const std::string& name)
-{
-    for (const char* folder : kLeftoverFolders) {
-        if (EqualNoCase(name, folder)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Whether a leftover folder holds files only (no folders of its own).
@@ -202,6 +167,19 @@ bool IsEarlierReleaseProgram(const std::string& path)
 
 }  // namespace
 
+std::vector<WIN32_FIND_DATAA> FolderEntries(const std::string& folder, const char* pattern)
+{
+    std::vector<WIN32_FIND_DATAA> entries;
+    WIN32_FIND_DATAA found{};
+    FindHandle search(::FindFirstFileA((folder + "\\" + pattern).c_str(), &found));
+    for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
+        if (std::strcmp(found.cFileName, ".") != 0 && std::strcmp(found.cFileName, "..") != 0) {
+            entries.push_back(found);
+        }
+    }
+    return entries;
+}
+
 int ResolveInstallFolder(const std::string& given, std::string& full)
 {
     if (given.empty()) {
@@ -268,7 +246,7 @@ int ResolveInstallFolder(const std::string& given, std::string& full)
         if (system.empty()) {
             continue;
         }
-        if (EqualNoCase(full, system)) {
+        if (SamePath(full, system)) {
             return Refuse(given, full + " is one of the system's own folders");
         }
         if (id == CSIDL_WINDOWS && IsInside(system, full)) {
@@ -296,7 +274,7 @@ FolderHolds JudgeFolder(const std::string& root, std::string* example)
     for (const WIN32_FIND_DATAA& entry : entries) {
         const std::string path = root + "\\" + entry.cFileName;
         const bool folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (!folder || !IsLeftoverFolder(entry.cFileName)) {
+        if (!folder || !IsOneOf(entry.cFileName, kLeftoverFolders)) {
             if (example != nullptr) {
                 *example = path;
             }

@@ -6,7 +6,10 @@
 // for byte as we ship them; never the word of another program's file.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
+#include <vector>
 
 namespace care {
 
@@ -35,6 +38,9 @@ FolderHolds JudgeFolder(const std::string& root, std::string* example);
 // Whether the file is a program of ours: its version resource names our
 // product and maker, or it is one of the earlier release's, byte for byte.
 bool IsOurProgram(const std::string& path);
+
+// A folder's entries that match pattern, but "." and "..".
+std::vector<WIN32_FIND_DATAA> FolderEntries(const std::string& folder, const char* pattern = "*");
 
 // Whether two files hold the same bytes.
 bool SameContent(const std::string& one, const std::string& other);

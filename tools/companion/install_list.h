@@ -7,6 +7,7 @@
 // (another program's install.log) is never taken at its word.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ int ReadInstallList(const std::string& root, InstallList& list);
 int WriteInstallList(const std::string& root, const InstallList& list);
 
 bool SamePath(const std::string& one, const std::string& other);
+// Whether name is one of names, ignoring case as the file system does.
+template <size_t N>
+bool IsOneOf(const std::string& name, const char* const (&names)[N])
+{
+    for (const char* each : names) {
+        if (SamePath(name, each)) {
+            return true;
+        }
+    }
+    return false;
+}
 bool IsListed(const InstallList& list, const std::string& path);
 // Adds path unless it is listed already.
 void AddToList(InstallList& list, const std::string& path);

@@ -426,33 +426,26 @@ int RemoveEntries(const std::string& root, const std::vector<std::string>& entri
     return outcome;
 }
 
-// The files of a folder (not its folders).
+// The files of a folder (not its folders) that match pattern.
 std::vector<std::string> FilesIn(const std::string& folder, const char* pattern = "*")
 {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA found{};
-    FindHandle search(::FindFirstFileA(Join(folder, pattern).c_str(), &found));
-    for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            names.push_back(found.cFileName);
+    for (const WIN32_FIND_DATAA& entry : FolderEntries(folder, pattern)) {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            names.push_back(entry.cFileName);
         }
     }
     return names;
 }
 
-// Every file below folder, as paths relative to it.
+// Every file below folder, as paths relative to it; links are not followed.
 void FilesBelow(const std::string& folder, const std::string& prefix, std::vector<std::string>& files)
 {
-    WIN32_FIND_DATAA found{};
-    FindHandle search(::FindFirstFileA(Join(folder, "*").c_str(), &found));
-    for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    for (const WIN32_FIND_DATAA& entry : FolderEntries(folder)) {
+        const std::string name = entry.cFileName;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             files.push_back(prefix + name);
-        } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        } else if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
             FilesBelow(Join(folder, name), prefix + name + "\\", files);
         }
     }
@@ -532,16 +525,6 @@ int CheckPathLengths(const std::string& localRoot, const std::string& media)
     return kExitOk;
 }
 
-bool IsFixedName(const std::string& name)
-{
-    for (const char* fixed : kFixedNames) {
-        if (SamePath(name, fixed)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A file the installation would write over must be ours: listed, one of our
 // fixed names in a folder that holds an installation of ours, or a program of
 // ours by its version resource.
@@ -553,7 +536,7 @@ int CheckOwnFiles(const std::string& root, const InstallOptions& options, const 
     for (const std::string& name : written) {
         const std::string path = Join(root, name);
         if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES || IsListed(list, path) ||
-            (holds == FolderHolds::kInstallation && IsFixedName(name)) || IsOurProgram(path)) {
+            (holds == FolderHolds::kInstallation && IsOneOf(name, kFixedNames)) || IsOurProgram(path)) {
             continue;
         }
         return Complain(kExitFolderUnusable, path + " is already there and is not Care Depot's: choose another folder");
