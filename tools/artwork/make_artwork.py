@@ -27,6 +27,7 @@ from functools import partial
 import bmp8
 import demo
 import panels as p
+import pet
 import product_icon
 from colours import WHITE, build_palette, to_indexed
 
@@ -48,6 +49,7 @@ PANELS = {
     "book": Panel("book", 192, p.D.keys),
     "credits": Panel("credits", 207, p.E.keys),
     "partner": Panel("partner", 210, p.F.keys),
+    "pet": Panel("pet", 900, [pet.BACKDROP, pet.EDGE, pet.INK]),
 }
 
 FACE_STATES = ("normal", "pressed", "focused", "focused_pressed", "disabled")
@@ -79,6 +81,7 @@ RESOURCES = (
        (213, 26, 24, "partner", partial(p.partner_button, p.PARTNER_OK, "OK", "pressed")),
        (211, 65, 24, "partner", partial(p.partner_button, p.PARTNER_CANCEL, "Cancel", "normal")),
        (212, 65, 24, "partner", partial(p.partner_button, p.PARTNER_CANCEL, "Cancel", "pressed"))]
+    + [(900 + i, pet.SIZE, pet.SIZE, "pet", partial(pet.pet_expression, i)) for i in range(pet.EXPRESSIONS)]
 )
 
 # Disabled book buttons show the page under them, pixel for pixel.

@@ -1,0 +1,261 @@
+// The sample pet as a process against the test build of the server, both on
+// a scratch registry root: it names itself the pet window, follows the
+// statistics, opens the panels, uses the object last heard of, finds a
+// restarted server, and stays one copy.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/handles.h"
+#include "base/panel_names.h"
+#include "care_depot/client.h"
+#include "sample_pet.h"
+#include "scratch_registry.h"
+#include "server_process.h"
+#include "settings/stat_value_names.h"
+
+namespace care::test {
+namespace {
+
+constexpr DWORD kWaitMs = 20000;
+
+// Polls until the condition holds or the time is up; the last answer.
+bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds = kWaitMs)
+{
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    while (!condition()) {
+        if (::GetTickCount64() >= end) {
+            return condition();
+        }
+        ::Sleep(50);
+    }
+    return true;
+}
+
+// The pet program as a process (the test build, on the same root).
+class PetProcess {
+public:
+    ~PetProcess() { Stop(); }
+
+    // Starts it and waits for its window; false when it ended without one.
+    bool Start(const std::string& registryRoot)
+    {
+        return Launch(registryRoot) && WaitFor([this] {
+            window_ = FindProcessWindow(processId_, pet::kPetClassName, nullptr);
+            return window_ != nullptr || ::WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0;
+        }) && window_ != nullptr;
+    }
+
+    bool Launch(const std::string& registryRoot)
+    {
+        ::SetEnvironmentVariableA("CARE_DEPOT_TEST_ROOT", registryRoot.c_str());
+        const std::string program = ExecutableFolder() + "SamplePetUnderTest.exe";
+        std::string commandLine = program;  // the program is named apart; no arguments follow
+
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION started{};
+        if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &started)) {
+            return false;
+        }
+        process_.Reset(started.hProcess);
+        KernelHandle thread(started.hThread);
+        processId_ = started.dwProcessId;
+        return true;
+    }
+
+    // The exit code, or STILL_ACTIVE when it has not ended in time.
+    DWORD WaitForExit(DWORD milliseconds = kWaitMs)
+    {
+        DWORD code = STILL_ACTIVE;
+        if (::WaitForSingleObject(process_.Get(), milliseconds) == WAIT_OBJECT_0) {
+            ::GetExitCodeProcess(process_.Get(), &code);
+        }
+        return code;
+    }
+
+    void Stop()
+    {
+        if (process_ && ::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {
+            ::PostMessageA(window_, WM_COMMAND, pet::kCommandQuit, 0);
+            if (WaitForExit() == STILL_ACTIVE) {
+                ::TerminateProcess(process_.Get(), 1);
+            }
+        }
+        process_.Reset();
+    }
+
+    HWND Window() const { return window_; }
+    DWORD ProcessId() const { return processId_; }
+    int Expression() const { return static_cast<int>(::GetWindowLongPtrA(window_, GWLP_USERDATA)); }
+    // The last object heard of, or -1.
+    int32_t LastObject() const
+    {
+        return static_cast<int32_t>(reinterpret_cast<INT_PTR>(::GetPropA(window_, pet::kObjectProperty))) - 1;
+    }
+    int32_t Notices() const
+    {
+        return static_cast<int32_t>(reinterpret_cast<INT_PTR>(::GetPropA(window_, pet::kNoticesProperty)));
+    }
+
+private:
+    KernelHandle process_;
+    DWORD processId_ = 0;
+    HWND window_ = nullptr;
+};
+
+class SamplePet : public ScratchRegistry {
+protected:
+    // Two objects, the second owned three times, every statistic at 900.
+    void Install()
+    {
+        const std::vector<FixtureObject> objects = {
+            {"Food", "Apple", "Crisp.", "EF", 10, {5, 0, 0, 0, 100}, {1, 2, 3, 4}},
+            {"Toy", "Ball", "Round.", "ABC", 20, {0, 50}, {5, 6, 7, 8}},
+        };
+        CreateRoot();
+        folder_.Write("objects.bin", BuildCatalogue(objects));
+        SetText("", "LocalRoot", folder_.Path());
+        SetText("", "DataBaseFile", "objects.bin");
+        for (int i = 0; i < 8; ++i) {
+            SetDword("Stats", kStatValueNames[i], 900);
+        }
+        std::vector<uint8_t> owned(2 * 4, 0);
+        PutWord(owned, 1 * 4, 3);
+        SetBinary("", "ownedItems", owned);
+    }
+
+    void StartBoth()
+    {
+        Install();
+        ASSERT_TRUE(server_.Start(root_));
+        ASSERT_TRUE(pet_.Start(root_));
+    }
+
+    // Using an object, even one the pet has none of, makes the server
+    // notify the pet window: the pet hearing it shows the server named it.
+    bool HearsFromServer(DWORD milliseconds = kWaitMs)
+    {
+        const int32_t before = pet_.Notices();
+        return WaitFor([&] { return cd_use_object(0) == CD_OK && pet_.Notices() > before; }, milliseconds);
+    }
+
+    // Opening Owned Items selects its first object and tells the pet window.
+    bool HearsOfOwnedItems()
+    {
+        return cd_invoke_use() == CD_OK && WaitFor([&] { return pet_.LastObject() == 1; });
+    }
+
+    uint32_t OwnedCount(size_t object)
+    {
+        std::vector<uint8_t> owned;
+        if (!ReadRaw("", "ownedItems", &owned) || owned.size() < (object + 1) * 4) {
+            return UINT32_MAX;
+        }
+        return owned[object * 4] | owned[object * 4 + 1] << 8 | owned[object * 4 + 2] << 16 |
+               static_cast<uint32_t>(owned[object * 4 + 3]) << 24;
+    }
+
+    ScratchFolder folder_;
+    ServerProcess server_;
+    PetProcess pet_;
+};
+
+TEST_F(SamplePet, NamesItselfThePetWindowAndHearsTheSelectedObject)
+{
+    StartBoth();
+    ASSERT_TRUE(HearsFromServer()) << "notices: " << pet_.Notices();
+    EXPECT_TRUE(HearsOfOwnedItems()) << "object: " << pet_.LastObject();
+    // A borderless window that stays on top.
+    const LONG_PTR style = ::GetWindowLongPtrA(pet_.Window(), GWL_STYLE);
+    EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME), 0);
+    EXPECT_NE(::GetWindowLongPtrA(pet_.Window(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+}
+
+TEST_F(SamplePet, ExpressionFollowsTheLowestShownStatistic)
+{
+    StartBoth();
+    ASSERT_TRUE(WaitFor([&] { return pet_.Expression() == pet::kExpressionCount - 1; }))
+        << "expression: " << pet_.Expression();
+    // Hunger, the fifth shown statistic, down to 100: the most upset face
+    // at the next notice (or the slow timer; the change itself notifies nobody).
+    int32_t deltas[CD_STAT_COUNT] = {0, 0, 0, 0, -800, 0, 0, 0};
+    ASSERT_EQ(cd_stats_exp(deltas), CD_OK);
+    ASSERT_TRUE(HearsFromServer());
+    EXPECT_TRUE(WaitFor([&] { return pet_.Expression() == 0; })) << "expression: " << pet_.Expression();
+    // A statistic beyond the five shown changes nothing.
+    int32_t shownBack[CD_STAT_COUNT] = {0, 0, 0, 0, 800, -900, 0, 0};
+    ASSERT_EQ(cd_stats_exp(shownBack), CD_OK);
+    ASSERT_TRUE(HearsFromServer());
+    EXPECT_TRUE(WaitFor([&] { return pet_.Expression() == pet::kExpressionCount - 1; }))
+        << "expression: " << pet_.Expression();
+}
+
+TEST_F(SamplePet, EachPanelCommandOpensItsPanel)
+{
+    StartBoth();
+    const struct {
+        int command;
+        PanelId panel;
+    } kCases[] = {
+        {pet::kCommandStats, kStatsPanel},        {pet::kCommandShop, kShopPanel},
+        {pet::kCommandOwnedItems, kOwnedItemsPanel}, {pet::kCommandInfoBook, kInfoPanel},
+        {pet::kCommandPhotoAlbum, kPhotoPanel},   {pet::kCommandCredits, kCreditsPanel},
+    };
+    for (const auto& c : kCases) {
+        ::PostMessageA(pet_.Window(), WM_COMMAND, c.command, 0);
+        EXPECT_TRUE(WaitFor([&] {
+            return FindProcessWindow(server_.ProcessId(), nullptr, kPanelCaptions[c.panel]) != nullptr;
+        })) << kPanelCaptions[c.panel];
+    }
+}
+
+TEST_F(SamplePet, UseUsesTheObjectLastHeardOf)
+{
+    StartBoth();
+    ASSERT_TRUE(HearsFromServer());
+    ASSERT_TRUE(HearsOfOwnedItems()) << "object: " << pet_.LastObject();
+    const int32_t before = pet_.Notices();
+    ::PostMessageA(pet_.Window(), WM_COMMAND, pet::kCommandUse, 0);
+    // The server answers a use with a notice of its own.
+    ASSERT_TRUE(WaitFor([&] { return pet_.Notices() > before; }));
+    EXPECT_EQ(pet_.LastObject(), 1);  // -1 leaves the object as it was
+    ASSERT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(OwnedCount(1), 2u);
+}
+
+TEST_F(SamplePet, NamesItselfAgainWhenTheServerComesBack)
+{
+    StartBoth();
+    ASSERT_TRUE(HearsFromServer());
+    ASSERT_EQ(server_.Close(), 0u);
+    EXPECT_EQ(pet_.WaitForExit(500), STILL_ACTIVE) << "the pet ended with its server";
+    ServerProcess again;
+    ASSERT_TRUE(again.Start(root_));
+    // The slow timer finds the new window.
+    EXPECT_TRUE(HearsFromServer(30000)) << "notices: " << pet_.Notices();
+    ::PostMessageA(pet_.Window(), WM_COMMAND, pet::kCommandQuit, 0);
+    EXPECT_EQ(pet_.WaitForExit(), static_cast<DWORD>(pet::kExitNormal));
+}
+
+TEST_F(SamplePet, ASecondCopySaysSoAndExits)
+{
+    StartBoth();
+    PetProcess second;
+    ASSERT_TRUE(second.Launch(root_));
+    // Its message box names the program; closing it ends the copy.
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        box = FindProcessWindow(second.ProcessId(), "#32770", pet::kPetCaption);
+        return box != nullptr;
+    }));
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(second.WaitForExit(), static_cast<DWORD>(pet::kExitAlreadyRunning));
+    EXPECT_EQ(pet_.WaitForExit(0), STILL_ACTIVE) << "the first copy ended";
+}
+
+}  // namespace
+}  // namespace care::test
