@@ -85,6 +85,17 @@ save_panel() {
   fi
 }
 
+say "the sample pet on the desktop (it names itself the pet window, so after the listener is done)"
+# Started from the installation when Setup placed it there, else from the build.
+pet_exe='C:\Cuddlebug\SamplePet.exe'
+[ -f "$(winepath -u "$pet_exe" 2>/dev/null)" ] || pet_exe="$bin/SamplePet.exe"
+wine "$pet_exe" </dev/null >"$demo/sample-pet.log" 2>&1 &
+for _ in $(seq 100); do
+  xwininfo -root -tree -display "$DISPLAY" 2>/dev/null | grep -q '"Sample Pet"' && break
+  sleep 0.1
+done
+save_panel "Sample Pet" sample-pet
+
 say "the Statistics panel"
 companion invoke stats
 save_panel Statistics statistics-panel
@@ -114,8 +125,10 @@ say "the partner panel"
 companion invoke luminary
 save_panel Luminary luminary-panel
 
-say "closing the server"
+say "closing the server and the sample pet"
 companion quit
+# Without /F, taskkill asks the pet's window to close, as a user would.
+wine taskkill /IM SamplePet.exe >/dev/null 2>&1 || true
 
 say "the state it saved"
 # The owned counts are one binary value: show the objects held, not the bytes.
