@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs build/Setup.exe with its pages in a scratch Wine prefix on a private
-# Xvfb, goes through them as a user would (Next, Install, Finish without
+# Xvfb, goes through them as a user would (Next, Next, Install, Finish without
 # starting anything), and saves the welcome and finish pages as
 # build/demo/setup-welcome-page.png and build/demo/setup-finish-page.png.
 set -euo pipefail
@@ -44,12 +44,15 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 save_page setup-welcome-page
 click 424 360  # Next
 sleep 2
-click 424 360  # Install, into the default folder
+click 424 360  # Next, with the default folder
+sleep 2
+click 424 360  # Install, with the ticked components
 for _ in $(seq 600); do
   [ -f "$WINEPREFIX/drive_c/Cuddlebug/Uninstall.exe" ] && break
   sleep 0.1
 done
 save_page setup-finish-page
 click 219 175  # untick "Start Care Depot": a picture needs no server
+click 219 207  # untick "Start Sample Pet" (20 dialog units below)
 click 424 360  # Finish
 wait "$setup" || true

@@ -27,7 +27,8 @@ pet_key, apps_key = PET_KEY, APPS_KEY
 folder = r"C:\Pets\CareDepot"
 folder_unix = os.path.join(drive_c, "Pets", "CareDepot")
 page_unix = os.path.join(drive_c, "Cuddlebug", "ScoreBoard", "Index.html")
-program_files = ["CareDepot.exe", "companion.exe", "catalogue.exe", "Index.html", "Uninstall.exe"]
+program_files = ["CareDepot.exe", "companion.exe", "catalogue.exe", "SamplePet.exe", "Index.html", "Uninstall.exe"]
+run_key, run_value = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run", "Care Depot Sample Pet"
 # The Start-menu entries of the panels: caption, and the panel's name for the companion.
 panel_entries = [("Statistics", "stats"), ("Shop", "shop"), ("Owned Items", "use"), ("Info Book", "info"),
                  ("Photo Album", "photo"), ("Credits", "credits")]
@@ -140,6 +141,13 @@ try:
         if expect(path and os.path.isfile(path), f"no Start-menu entry {name}") and name != "Uninstall Care Depot":
             icon = read_shortcut(path)[2]
             expect(icon.lower() == (folder + "\\CareDepot.exe").lower(), f"the entry {name} has the icon {icon}")
+    # The sample pet is a ticked component; starting it at sign-in is not.
+    pet_entry = menu and os.path.join(menu, "Sample Pet.lnk")
+    if expect(pet_entry and os.path.isfile(pet_entry), "no Start-menu entry Sample Pet"):
+        target = read_shortcut(pet_entry)[0]
+        expect(target.lower() == (folder + "\\SamplePet.exe").lower(), f"the entry Sample Pet starts {target}")
+    rc, out = wine("reg", "query", run_key, "/v", run_value)
+    expect(rc != 0, f"the sample pet starts at sign-in without being asked: {out}")
 
     # ---- Each panel's entry opens its panel from a stopped server.
     for caption, _ in panel_entries:
@@ -221,10 +229,14 @@ try:
     expect(rc == 0, f"the server did not start before the uninstall: {out}")
     probe = os.path.join(work, "companion.exe")  # outlives the installation
     shutil.copy(os.path.join(folder_unix, "companion.exe"), probe)
+    # As Setup writes it when "Start Sample Pet when I sign in" is ticked.
+    wine("reg", "add", run_key, "/v", run_value, "/d", '"' + folder + '\\SamplePet.exe"', "/f")
     rc, out = uninstall()
     expect(rc == 0, f"the uninstaller failed ({rc}): {out}")
     rc, out = wine("reg", "query", pet_key)
     expect(rc != 0, f"the pet's settings are left: {out}")
+    rc, out = wine("reg", "query", run_key, "/v", run_value)
+    expect(rc != 0, f"the sample pet's sign-in start is left: {out}")
     rc, out = wine("reg", "query", apps_key)
     expect(rc != 0, f"the Apps entry is left: {out}")
     expect(not os.path.exists(folder_unix), f"files are left: {list(os.walk(folder_unix))}")

@@ -15,6 +15,8 @@ SetCompressor /SOLID lzma
 !include LogicLib.nsh
 !include FileFunc.nsh
 !include nsDialogs.nsh
+!include Sections.nsh
+!include WinMessages.nsh
 
 
 !define PRODUCT "Care Depot"
@@ -28,12 +30,20 @@ SetCompressor /SOLID lzma
 ; What Setup itself places in the folder; `companion install` lists them as
 ; the installation's, so the uninstaller removes them and nothing else.
 !define PLACED "--placed CareDepot.exe --placed companion.exe --placed catalogue.exe --placed Index.html \
-  --placed Uninstall.exe"
+  --placed Uninstall.exe --placed SamplePet.exe"
+; The sample pet's components, by their sections' order below (the main
+; section places their files and entries with its own, so a failure undoes them too).
+!define SECTION_PET 1
+!define SECTION_PET_AT_SIGN_IN 2
+!define PET_CLASS "CareDepotSamplePet"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define RUN_VALUE "Care Depot Sample Pet"
 ; The program files an upgrade in place replaces, kept until it is verified.
 !macro ProgramFiles DO
   !insertmacro ${DO} "CareDepot.exe"
   !insertmacro ${DO} "companion.exe"
   !insertmacro ${DO} "catalogue.exe"
+  !insertmacro ${DO} "SamplePet.exe"
   !insertmacro ${DO} "Index.html"
   !insertmacro ${DO} "Uninstall.exe"
   !insertmacro ${DO} "install.log"
@@ -94,11 +104,15 @@ Var HadBackups    ; 1: the chosen folder held a Backups folder before this run
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TEXT "${PRODUCT} ${VERSION} is installed in $INSTDIR.$FinishNote"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT}"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartServer
+!define MUI_FINISHPAGE_SHOWREADME
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Start Sample Pet"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION StartSamplePet
 !insertmacro MUI_PAGE_FINISH
 
 UninstPage custom un.ConfirmCreate un.ConfirmLeave
@@ -134,8 +148,18 @@ UninstPage custom un.ConfirmCreate un.ConfirmLeave
   Delete "${MENU_FOLDER}\Start ${PRODUCT}.lnk"
   Delete "${MENU_FOLDER}\${PRODUCT}.lnk"  ; the start entry's earlier name
   !insertmacro PanelShortcuts DeletePanelShortcut
+  Delete "${MENU_FOLDER}\Sample Pet.lnk"
   Delete "${MENU_FOLDER}\Uninstall ${PRODUCT}.lnk"
   RMDir "${MENU_FOLDER}"
+  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+!macroend
+
+; A running sample pet holds its program open: it is asked to close, as its Quit does.
+!macro ClosePet
+  FindWindow $1 "${PET_CLASS}"
+  ${If} $1 != 0
+    SendMessage $1 ${WM_CLOSE} 0 0 /TIMEOUT=5000
+  ${EndIf}
 !macroend
 
 ; One Setup or uninstaller at a time; the mutex lives as long as the process.
@@ -294,6 +318,13 @@ Function StartServer
   ${EndIf}
 FunctionEnd
 
+; The pet starts the server itself when none runs.
+Function StartSamplePet
+  ${If} ${FileExists} "$INSTDIR\SamplePet.exe"
+    Exec '"$INSTDIR\SamplePet.exe"'
+  ${EndIf}
+FunctionEnd
+
 ; Before anything of an earlier installation changes: the registry as it is
 ; (to put back after a failure) and a backup of the pet in the daily backups'
 ; folder, which is kept.
@@ -384,6 +415,7 @@ FunctionEnd
 !macroend
 
 Section "${PRODUCT}"
+  SectionIn RO
   ; A running server holds its program open and would write its state over
   ; the new installation's when it closes later: close it (it saves) first,
   ; whichever folder it runs from. Exit code 2: none runs.
@@ -392,6 +424,7 @@ Section "${PRODUCT}"
   ${AndIf} $0 != 2
     !insertmacro Fail "The running ${PRODUCT} server could not be closed (exit code $0)."
   ${EndIf}
+  !insertmacro ClosePet
   Call SavePet
   StrCpy $HadBackups 0
   ${If} ${FileExists} "$INSTDIR\Backups\*.*"
@@ -414,6 +447,9 @@ Section "${PRODUCT}"
   File "${BIN_DIR}\CareDepot.exe"
   File "${BIN_DIR}\companion.exe"
   File "${BIN_DIR}\catalogue.exe"
+  ${If} ${SectionIsSelected} ${SECTION_PET}
+    File "${BIN_DIR}\SamplePet.exe"
+  ${EndIf}
   File "/oname=Index.html" "${LOCAL_PAGE}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   ${If} ${Errors}
@@ -476,6 +512,12 @@ Section "${PRODUCT}"
   CreateShortCut "${MENU_FOLDER}\Start ${PRODUCT}.lnk" "$INSTDIR\companion.exe" "start" "$INSTDIR\CareDepot.exe" 0 \
     SW_SHOWMINIMIZED
   !insertmacro PanelShortcuts CreatePanelShortcut
+  ${If} ${SectionIsSelected} ${SECTION_PET}
+    CreateShortCut "${MENU_FOLDER}\Sample Pet.lnk" "$INSTDIR\SamplePet.exe"
+    ${If} ${SectionIsSelected} ${SECTION_PET_AT_SIGN_IN}
+      WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\SamplePet.exe"'
+    ${EndIf}
+  ${EndIf}
   CreateShortCut "${MENU_FOLDER}\Uninstall ${PRODUCT}.lnk" "$INSTDIR\Uninstall.exe"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -487,6 +529,12 @@ Section "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+; Boxes only: the section above places what they ask for.
+Section "Sample Pet"
+SectionEnd
+Section /o "Start Sample Pet when I sign in"
 SectionEnd
 
 ; ---- The uninstaller.
@@ -570,6 +618,7 @@ Section "Uninstall"
   ${EndIf}
   CopyFiles /SILENT "$INSTDIR\companion.exe" "$PLUGINSDIR"
   ${If} $Mode == full
+    !insertmacro ClosePet
     ${If} $ExportWanted == ${BST_CHECKED}
       ; Closed first, so the backup holds the state it saved last.
       !insertmacro Companion "$PLUGINSDIR\companion.exe" "quit"
