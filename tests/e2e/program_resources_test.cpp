@@ -26,6 +26,7 @@ const Program kPrograms[] = {
     {"CareDepot.exe", true},
     {"companion.exe", true},
     {"catalogue.exe", false},
+    {"SamplePet.exe", true},
 };
 
 std::string PathOf(const Program& program) { return ExecutableFolder() + program.file; }
