@@ -4,6 +4,7 @@
 // restarted server, and stays one copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -159,6 +160,17 @@ protected:
                static_cast<uint32_t>(owned[object * 4 + 3]) << 24;
     }
 
+    // A root value as a DWORD, or UINT32_MAX when it is not one.
+    uint32_t SettingValue(const char* name)
+    {
+        std::vector<uint8_t> bytes;
+        DWORD type = 0;
+        if (!ReadRaw("", name, &bytes, &type) || type != REG_DWORD || bytes.size() != 4) {
+            return UINT32_MAX;
+        }
+        return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    }
+
     ScratchFolder folder_;
     ServerProcess server_;
     PetProcess pet_;
@@ -239,6 +251,38 @@ TEST_F(SamplePet, NamesItselfAgainWhenTheServerComesBack)
     EXPECT_TRUE(HearsFromServer(30000)) << "notices: " << pet_.Notices();
     ::PostMessageA(pet_.Window(), WM_COMMAND, pet::kCommandQuit, 0);
     EXPECT_EQ(pet_.WaitForExit(), static_cast<DWORD>(pet::kExitNormal));
+}
+
+TEST_F(SamplePet, ADragMovesItAndItsNextStartComesBackThere)
+{
+    StartBoth();
+    RECT before{};
+    ASSERT_TRUE(::GetWindowRect(pet_.Window(), &before));
+    const std::vector<std::string> namesBefore = AllValueNames();
+    // Grabbed at (10, 10), let go 50 left and 40 up of where it was grabbed.
+    ::PostMessageA(pet_.Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    ::PostMessageA(pet_.Window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-40, -30));
+    ::PostMessageA(pet_.Window(), WM_LBUTTONUP, 0, MAKELPARAM(-40, -30));
+    const POINT expected{before.left - 50, before.top - 40};
+    ASSERT_TRUE(WaitFor([&] {
+        return SettingValue("SamplePetX") == static_cast<uint32_t>(expected.x) &&
+               SettingValue("SamplePetY") == static_cast<uint32_t>(expected.y);
+    })) << "x " << SettingValue("SamplePetX") << " y " << SettingValue("SamplePetY");
+    // Its own two values and nothing else.
+    std::vector<std::string> added;
+    for (const std::string& name : AllValueNames()) {
+        if (std::find(namesBefore.begin(), namesBefore.end(), name) == namesBefore.end()) {
+            added.push_back(name);
+        }
+    }
+    EXPECT_EQ(added.size(), 2u);
+    pet_.Stop();
+    PetProcess again;
+    ASSERT_TRUE(again.Start(root_));
+    RECT after{};
+    ASSERT_TRUE(::GetWindowRect(again.Window(), &after));
+    EXPECT_EQ(after.left, expected.x);
+    EXPECT_EQ(after.top, expected.y);
 }
 
 TEST_F(SamplePet, ASecondCopySaysSoAndExits)
