@@ -225,6 +225,40 @@ TEST_F(SamplePet, EachPanelCommandOpensItsPanel)
     }
 }
 
+TEST_F(SamplePet, ADoubleClickOpensTheStatisticsPanel)
+{
+    StartBoth();
+    ::PostMessageA(pet_.Window(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 20));
+    EXPECT_TRUE(WaitFor([&] {
+        return FindProcessWindow(server_.ProcessId(), nullptr, kPanelCaptions[kStatsPanel]) != nullptr;
+    }));
+}
+
+TEST_F(SamplePet, TheMenuKeyAndARightClickOpenTheMenu)
+{
+    StartBoth();
+    const struct {
+        const char* how;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } kCases[] = {
+        {"the menu key", WM_KEYDOWN, VK_APPS, 1},
+        {"a right click", WM_RBUTTONUP, 0, MAKELPARAM(20, 20)},  // the system makes it WM_CONTEXTMENU
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.how);
+        ::PostMessageA(pet_.Window(), c.message, c.wParam, c.lParam);
+        HWND menu = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            menu = FindProcessWindow(pet_.ProcessId(), "#32768", nullptr);
+            return menu != nullptr && ::IsWindowVisible(menu);
+        }));
+        ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(menu); }));
+    }
+}
+
 TEST_F(SamplePet, UseUsesTheObjectLastHeardOf)
 {
     StartBoth();
