@@ -186,6 +186,9 @@ LRESULT CALLBACK PetWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_QUERYNEWPALETTE:
         RealizePetPalette(window, gPet.pictures.Palette(), true);
         return TRUE;
+    case WM_ACTIVATE:
+        RealizePetPalette(window, gPet.pictures.Palette(), LOWORD(wParam) != WA_INACTIVE);
+        return 0;
     case WM_PALETTECHANGED:
         if (reinterpret_cast<HWND>(wParam) != window) {
             RealizePetPalette(window, gPet.pictures.Palette(), false);
@@ -304,6 +307,8 @@ int RunSamplePet(HINSTANCE instance, const StartOptions& options)
         shape.Release();  // the window owns it now
     }
     ::ShowWindow(window, SW_SHOWNORMAL);
+    // Realised at once, as the panels do: the system need not ask.
+    RealizePetPalette(window, gPet.pictures.Palette(), ::GetForegroundWindow() == window);
     ::UpdateWindow(window);
 
     MSG message;
