@@ -3,9 +3,12 @@
 
 # Starts an Xvfb of the given depth on a free display number, named in
 # CARE_XVFB_DISPLAY; fails with a message when it does not come up.
+# CARE_XVFB_FIRST moves the first number tried, so that test runs side by
+# side in other checkouts never share a screen (focus and hit tests would
+# see each other's windows).
 care_start_xvfb() {
-  local depth=$1 n
-  for n in $(seq 90 140); do
+  local depth=$1 n first=${CARE_XVFB_FIRST:-90}
+  for n in $(seq "$first" $((first + 50))); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
   done
   Xvfb ":$n" -screen 0 "1024x768x$depth" -nolisten tcp >/dev/null 2>&1 &
