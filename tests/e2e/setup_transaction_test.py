@@ -252,11 +252,13 @@ def uninstall_then_setup_keeps_the_owners_photo(c):
 
 
 def moved_away_and_back(c):
-    c.setup(DEFAULT)
+    c.setup(DEFAULT, "/SamplePetAtSignIn")
     c.pet(DEFAULT, 900)
     rc, out = c.setup(r"C:\Pets\New")
     c.expect(rc == 0, f"the move away failed ({rc}): {out}")
     c.works(r"C:\Pets\New", 900)
+    at_sign_in = c.sample_pet(r"C:\Pets\New")["at sign-in"]
+    c.expect(at_sign_in == r'"C:\Pets\New\SamplePet.exe"', f"the pet's sign-in start did not move along: {at_sign_in}")
     rc, out = c.setup(DEFAULT)
     c.expect(rc == 0, f"the move back into what the page folder keeps failed ({rc}): {out}")
     c.works(DEFAULT, 900)
