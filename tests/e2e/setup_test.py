@@ -10,7 +10,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_prefix import APPS_KEY, PET_KEY, Prefix, read_shortcut, tree, wait_for, write_files  # noqa: E402
+from wine_prefix import (APPS_KEY, PET_KEY, RUN_KEY, RUN_VALUE, Prefix, open_windows, read_shortcut, tree,  # noqa: E402
+                         wait_for, write_files)
 
 emulator = sys.argv[1]
 setup_exe, catalogue, media, work = map(os.path.abspath, sys.argv[2:6])
@@ -28,7 +29,7 @@ folder = r"C:\Pets\CareDepot"
 folder_unix = os.path.join(drive_c, "Pets", "CareDepot")
 page_unix = os.path.join(drive_c, "Cuddlebug", "ScoreBoard", "Index.html")
 program_files = ["CareDepot.exe", "companion.exe", "catalogue.exe", "SamplePet.exe", "Index.html", "Uninstall.exe"]
-run_key, run_value = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run", "Care Depot Sample Pet"
+run_key, run_value = RUN_KEY, RUN_VALUE
 # The Start-menu entries of the panels: caption, and the panel's name for the companion.
 panel_entries = [("Statistics", "stats"), ("Shop", "shop"), ("Owned Items", "use"), ("Info Book", "info"),
                  ("Photo Album", "photo"), ("Credits", "credits")]
@@ -96,11 +97,6 @@ def user_files(where):
 def installed_location():
     rc, out = wine("reg", "query", apps_key, "/v", "InstallLocation")
     return out.split("REG_SZ", 1)[1].strip() if rc == 0 and "REG_SZ" in out else None
-
-
-def open_windows():
-    """The names of the windows on the X screen (a panel's is its caption)."""
-    return subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
 
 
 try:
@@ -177,15 +173,33 @@ try:
     expect(wait_for(lambda: os.path.isfile(linked)), "the local page's link reaches no written page")
     expect(wait_for(lambda: "<FORM" in read_text(linked)), "the linked page is not the score-board form")
 
-    # ---- Installing again over a changed pet keeps it.
+    # ---- Installing again over a changed pet keeps it, and the sample pet's place; the running
+    # sample pet is closed and its program replaced.
     companion("add-money", "250")
     companion("stats-exp", "0", "120", "0", "0", "0", "0", "0", "0")
+    for value in ["SamplePetX", "SamplePetY"]:
+        wine("reg", "add", pet_key, "/v", value, "/t", "REG_DWORD", "/d", "90", "/f")
+    pet_program = os.path.join(folder_unix, "SamplePet.exe")
+    with open(pet_program, "rb") as f:
+        shipped_pet = f.read()
+    with open(pet_program, "ab") as f:
+        f.write(b"an earlier build")
+    sample_pet, pet_log = p.start(pet_program, log="pet.log")
+    expect(wait_for(lambda: '"Sample Pet"' in open_windows()), "the sample pet shows no window")
     rc, out = companion("quit")
     before = pet_values()
     expect(before is not None and '"Money"=dword:0000028a' in before, f"the changed pet was not saved: {before}")
     rc, out = install()
     expect(rc == 0, f"installing again failed: {out}")
     expect(pet_values() == before, "installing again changed the stored pet")
+    try:
+        sample_pet.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        expect(False, "installing again left the sample pet running")
+        sample_pet.kill()
+    pet_log.close()
+    with open(pet_program, "rb") as f:
+        expect(f.read() == shipped_pet, "installing again did not replace the sample pet")
 
     # ---- Export, then refusals that must leave the pet byte-identical.
     backup = os.path.join(work, "pet.json")
@@ -254,7 +268,12 @@ try:
     companion("export", "Z:" + again.replace("/", "\\"))
     with open(again) as f:
         expect(json.load(f) == exported, "export, uninstall, install, import did not give back the same pet")
+    # A sign-in value of that name that starts another program is not the uninstaller's.
+    theirs = '"C:\\Tools\\SamplePet.exe"'
+    wine("reg", "add", run_key, "/v", run_value, "/d", theirs, "/f")
     uninstall()
+    expect(p.reg_value(run_key, run_value) == theirs, "the uninstaller removed another program's sign-in value")
+    wine("reg", "delete", run_key, "/v", run_value, "/f")
 
     # ---- A folder holding the owner's files: a silent install refuses and writes nothing.
     mine_unix = os.path.join(drive_c, "MyStuff")

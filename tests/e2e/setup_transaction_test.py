@@ -10,7 +10,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_prefix import APPS_KEY, PET_KEY, Prefix, read_shortcut, tree, write_files  # noqa: E402
+from wine_prefix import (APPS_KEY, PET_KEY, RUN_KEY, RUN_VALUE, Prefix, open_windows, read_shortcut, tree,  # noqa: E402
+                         wait_for, write_files)
 
 emulator = sys.argv[1]
 setup_exe, wiper, work = map(os.path.abspath, sys.argv[2:5])
@@ -19,6 +20,7 @@ os.makedirs(work)
 failures = []
 DEFAULT = r"C:\Cuddlebug"
 PHOTO = b"BM the owner's own photo"
+NO_SAMPLE_PET = {"program": False, "menu entry": False, "listed": False, "at sign-in": None}
 
 
 class Case:
@@ -31,8 +33,8 @@ class Case:
             failures.append(f"{self.name}: {message}")
         return condition
 
-    def setup(self, where=None):
-        args = [setup_exe, "/S"] + ([] if where is None else ["/D=" + where])
+    def setup(self, where=None, *options):
+        args = [setup_exe, "/S", *options] + ([] if where is None else ["/D=" + where])
         return self.p.wine(*args, log="setup.log")
 
     def companion(self, folder, *args):
@@ -59,6 +61,41 @@ class Case:
         self.companion(folder, "start")
         self.companion(folder, "add-money", str(money - 400))
         self.companion(folder, "quit")
+
+    def sample_pet(self, folder):
+        """What the installation at folder has of the sample pet."""
+        unix = self.p.unix_path(folder)
+        menu = self.p.start_menu()
+        log = os.path.join(unix, "install.log")
+        lines = open(log, errors="replace").read().lower().splitlines() if os.path.isfile(log) else []
+        return {"program": os.path.isfile(os.path.join(unix, "SamplePet.exe")),
+                "menu entry": bool(menu) and os.path.isfile(os.path.join(menu, "Sample Pet.lnk")),
+                "listed": "samplepet.exe" in lines, "at sign-in": self.p.reg_value(RUN_KEY, RUN_VALUE)}
+
+    def upgrade_fails_late(self, folder, *options):
+        """Setup over the installation at folder, with a folder in the uninstaller's place, fails after placing
+        the programs (the pet's among them): it must end with 2 and leave everything as it was. The
+        uninstaller is put back after."""
+        path = os.path.join(self.p.unix_path(folder), "Uninstall.exe")
+        with open(path, "rb") as f:
+            kept = f.read()
+        os.remove(path)
+        os.makedirs(path)
+        before = tree(self.p.unix_path(folder))
+        settings = self.p.reg_export(PET_KEY, "before")
+        rc, out = self.setup(None, *options)
+        self.expect(rc == 2, f"the upgrade that cannot write its uninstaller did not fail with 2 ({rc}): {out}")
+        self.unchanged(folder, before, settings)
+        os.rmdir(path)
+        with open(path, "wb") as f:
+            f.write(kept)
+
+    def unchanged(self, folder, before, settings):
+        """After a failed run: the folder as it was (Setup's pet backups aside), and the settings."""
+        after = {k: v for k, v in tree(self.p.unix_path(folder)).items() if not k.startswith("Backups/setup-")}
+        changed = sorted(k for k in set(after) | set(before) if after.get(k, 0) != before.get(k, 0))
+        self.expect(not changed, f"the installation changed: {changed}")
+        self.expect(self.p.reg_export(PET_KEY, "after") == settings, "the settings changed")
 
     def works(self, folder, money):
         """The installation at folder is the one in use and serves the pet."""
@@ -128,10 +165,7 @@ def a_move_that_fails_puts_everything_back(c):
     rc, out = c.setup(r"C:\Pets\New")
     c.expect(rc == 2, f"the failing move did not end with 2 ({rc}): {out}")
     c.expect(not os.path.exists(c.p.unix_path(r"C:\Pets\New")), "the failed new installation is left")
-    c.expect(c.p.reg_export(PET_KEY, "after") == settings, "the settings changed")
-    after = tree(c.p.unix_path(old))
-    c.expect({k: v for k, v in after.items() if not k.startswith("Backups/setup-")} == before,
-             f"the earlier installation changed: {sorted(set(after) ^ set(before))}")
+    c.unchanged(old, before, settings)
     os.remove(page_home)
     c.works(old, 555)
 
@@ -218,11 +252,13 @@ def uninstall_then_setup_keeps_the_owners_photo(c):
 
 
 def moved_away_and_back(c):
-    c.setup(DEFAULT)
+    c.setup(DEFAULT, "/SamplePetAtSignIn")
     c.pet(DEFAULT, 900)
     rc, out = c.setup(r"C:\Pets\New")
     c.expect(rc == 0, f"the move away failed ({rc}): {out}")
     c.works(r"C:\Pets\New", 900)
+    at_sign_in = c.sample_pet(r"C:\Pets\New")["at sign-in"]
+    c.expect(at_sign_in == r'"C:\Pets\New\SamplePet.exe"', f"the pet's sign-in start did not move along: {at_sign_in}")
     rc, out = c.setup(DEFAULT)
     c.expect(rc == 0, f"the move back into what the page folder keeps failed ({rc}): {out}")
     c.works(DEFAULT, 900)
@@ -244,12 +280,69 @@ def upgrade_in_place_of_a_release_without_our_list(c):
              f"uninstall after the upgrade left more than the owner's photo ({rc}): {sorted(left or {})}")
 
 
+def the_sample_pet_unticked_on_an_upgrade_in_place(c):
+    """Unticked, the earlier pet goes whole (program, entry, list line, our sign-in start), a running one is
+    closed first, its place stays; a failure after its removal puts it all back."""
+    c.setup(DEFAULT, "/SamplePetAtSignIn")
+    c.pet(DEFAULT, 610)
+    for value in ["SamplePetX", "SamplePetY"]:
+        c.p.wine("reg", "add", PET_KEY, "/v", value, "/t", "REG_DWORD", "/d", "120", "/f", log="reg.log")
+    had = {"program": True, "menu entry": True, "listed": True, "at sign-in": '"C:\\Cuddlebug\\SamplePet.exe"'}
+    c.expect(c.sample_pet(DEFAULT) == had, f"the pet was not installed to start at sign-in: {c.sample_pet(DEFAULT)}")
+    c.upgrade_fails_late(DEFAULT, "/NoSamplePet")
+    c.expect(c.sample_pet(DEFAULT) == had, f"the failed upgrade did not put the pet back: {c.sample_pet(DEFAULT)}")
+    pet, log = c.p.start(os.path.join(c.p.unix_path(DEFAULT), "SamplePet.exe"), log="pet.log")
+    c.expect(wait_for(lambda: '"Sample Pet"' in open_windows()), "the sample pet shows no window")
+    rc, out = c.setup(None, "/NoSamplePet")
+    c.expect(rc == 0, f"the upgrade without the pet failed ({rc}): {out}")
+    try:
+        pet.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        c.expect(False, "the running pet was not closed")
+        pet.kill()
+    log.close()
+    c.expect(c.sample_pet(DEFAULT) == NO_SAMPLE_PET, f"the earlier pet is left: {c.sample_pet(DEFAULT)}")
+    for value in ["SamplePetX", "SamplePetY"]:
+        c.expect(c.p.reg_value(PET_KEY, value) == "0x78", f"the pet's {value} is gone")
+    c.works(DEFAULT, 610)
+
+
+def a_failed_upgrade_that_adds_the_pet_removes_it(c):
+    """The pet added by a failed upgrade goes; another program's sign-in value of its name is never ours."""
+    c.setup(DEFAULT, "/NoSamplePet")
+    c.pet(DEFAULT, 530)
+    c.expect(c.sample_pet(DEFAULT) == NO_SAMPLE_PET, f"the pet was installed unticked: {c.sample_pet(DEFAULT)}")
+    c.upgrade_fails_late(DEFAULT, "/SamplePetAtSignIn")
+    c.expect(c.sample_pet(DEFAULT) == NO_SAMPLE_PET, f"the failed upgrade left its pet: {c.sample_pet(DEFAULT)}")
+    c.works(DEFAULT, 530)
+    theirs = '"C:\\Tools\\SamplePet.exe"'
+    c.p.wine("reg", "add", RUN_KEY, "/v", RUN_VALUE, "/d", theirs, "/f", log="reg.log")
+    rc, out = c.setup(None, "/NoSamplePet")
+    c.expect(rc == 0 and c.p.reg_value(RUN_KEY, RUN_VALUE) == theirs,
+             f"Setup removed a sign-in value that starts another program ({rc}): {out}")
+
+
+def the_sample_pet_unticked_on_a_move(c):
+    """From an earlier installation without our list: its pet is ours by its version resource and goes."""
+    old, new = r"C:\Pets\Old", r"C:\Pets\New"
+    c.setup(old, "/SamplePetAtSignIn")
+    c.pet(old, 720)
+    os.remove(os.path.join(c.p.unix_path(old), "install.log"))
+    rc, out = c.setup(new, "/NoSamplePet")
+    c.expect(rc == 0, f"the move without the pet failed ({rc}): {out}")
+    c.expect(c.sample_pet(new) == NO_SAMPLE_PET, f"the moved installation has a pet: {c.sample_pet(new)}")
+    left = tree(c.p.unix_path(old))
+    c.expect(left is None, f"the earlier folder is left: {sorted(left or {})}")
+    c.works(new, 720)
+
+
 cases = [previous_release_moved_elsewhere, refused_folders_leave_the_installation_working,
          a_move_that_fails_puts_everything_back,
          forward_slashes_and_dots_are_normalised, another_programs_list_is_not_ours,
          list_lines_outside_the_folder_are_never_followed, two_setups_at_once_leave_one_installation,
          uninstall_then_setup_keeps_the_owners_photo, moved_away_and_back,
-         upgrade_in_place_of_a_release_without_our_list]
+         upgrade_in_place_of_a_release_without_our_list, the_sample_pet_unticked_on_an_upgrade_in_place,
+         a_failed_upgrade_that_adds_the_pet_removes_it, the_sample_pet_unticked_on_a_move]
 only = os.environ.get("CARE_SETUP_CASE")  # one case by name, when looking into it
 ran = []
 template = Prefix(emulator, os.path.join(work, "template"), os.path.join(work, "template-work"))

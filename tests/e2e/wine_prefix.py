@@ -8,6 +8,8 @@ import time
 
 PET_KEY = r"HKCU\Software\Tinker Marsh Works\Cuddlebug"
 APPS_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\CareDepot"
+# The sample pet's start at sign-in, as Setup writes it.
+RUN_KEY, RUN_VALUE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run", "Care Depot Sample Pet"
 
 
 class Prefix:
@@ -67,9 +69,11 @@ class Prefix:
         if rc != 0:
             return None
         for line in out.splitlines():
-            fields = line.split(None, 2)
-            if len(fields) >= 2 and fields[0] == name and fields[1].startswith("REG_"):
-                return fields[2].strip() if len(fields) == 3 else ""
+            text = line.strip()
+            if text.startswith(name + " "):  # a name may hold spaces
+                fields = text[len(name):].split(None, 1)
+                if fields and fields[0].startswith("REG_"):
+                    return fields[1].strip() if len(fields) == 2 else ""
         return None
 
     def reg_export(self, key, name):
@@ -144,6 +148,11 @@ def write_files(where, files):
         with open(os.path.join(where, name), "wb") as f:
             f.write(data)
     return files
+
+
+def open_windows():
+    """The names of the windows on the X screen (a panel's is its caption)."""
+    return subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
 
 
 def wait_for(condition, seconds=60):

@@ -141,6 +141,8 @@ void DefineInstall(CLI::App& sub, Arguments& args)
     sub.add_option("--city", args.install.city, "owner's city (default: the stored one, else Cardiff)");
     sub.add_option("--country", args.install.country, "owner's country (default: the stored one, else Wales)");
     sub.add_option("--placed", args.install.placed, "a file that Setup places in DIR: listed as the installation's");
+    sub.add_option("--dropped", args.install.dropped,
+                   "a file that Setup no longer places in DIR: removed when it is Care Depot's, and unlisted");
     sub.add_flag("--check", args.install.checkOnly, "only say whether DIR can take the installation; write nothing");
 }
 

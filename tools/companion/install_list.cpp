@@ -138,6 +138,11 @@ void AddToList(InstallList& list, const std::string& path)
     }
 }
 
+void RemoveFromList(InstallList& list, const std::string& path)
+{
+    std::erase_if(list.entries, [&](const std::string& entry) { return SamePath(entry, path); });
+}
+
 bool IsInside(const std::string& root, const std::string& path)
 {
     return path.size() > root.size() + 1 && StartsWithNoCase(path, root + "\\");

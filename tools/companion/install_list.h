@@ -44,6 +44,8 @@ bool IsOneOf(const std::string& name, const char* const (&names)[N])
 bool IsListed(const InstallList& list, const std::string& path);
 // Adds path unless it is listed already.
 void AddToList(InstallList& list, const std::string& path);
+// Removes path's entry, if it has one.
+void RemoveFromList(InstallList& list, const std::string& path);
 // Whether path lies strictly inside root (root itself is not inside).
 bool IsInside(const std::string& root, const std::string& path);
 

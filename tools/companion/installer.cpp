@@ -49,6 +49,10 @@ const char* const kOwnFolders[] = {"Data\\", "Images\\", "Photos\\", "Sounds\\",
 const char* const kFixedNames[] = {"CareDepot.exe", "companion.exe", "catalogue.exe", "Uninstall.exe", "Index.html",
                                    kCatalogueFile, "install.log"};
 
+// Programs of ours that only later releases place: without our list, each is
+// ours only by its version resource.
+const char* const kLaterPrograms[] = {"SamplePet.exe"};
+
 // Setup's own copies of the pet, taken before it changes an installation,
 // beside the server's daily backups: setup-YYYY-MM-DD-HHMMSS.json.
 constexpr char kSetupBackupPattern[] = "setup-*.json";
@@ -426,6 +430,42 @@ int RemoveEntries(const std::string& root, const std::vector<std::string>& entri
     return outcome;
 }
 
+// Each name must be a plain path inside root: checked before the first write.
+int CheckDropped(const std::string& root, const std::vector<std::string>& dropped)
+{
+    for (const std::string& name : dropped) {
+        if (EntryPath(root, name).empty()) {
+            return Fail("--dropped " + name + " names nothing inside " + root);
+        }
+    }
+    return kExitOk;
+}
+
+// What Setup places no more (a component left out this time): a file that is
+// ours, by our list or its version resource, goes and leaves the list; a file
+// of another program's stays.
+int RemoveDropped(const std::string& root, const std::vector<std::string>& dropped, InstallList& list)
+{
+    for (const std::string& name : dropped) {
+        const std::string path = EntryPath(root, name);
+        if (!IsFile(path)) {
+            RemoveFromList(list, path);
+            continue;
+        }
+        if ((!IsListed(list, path) && !IsOurProgram(path)) || PassesThroughLink(root, path)) {
+            std::cout << "kept " << path << ": it is not Care Depot's\n";
+            continue;
+        }
+        int removed = 0;
+        if (const int gone = RemoveEntry(path, removed); gone != kExitOk) {
+            return gone;
+        }
+        RemoveFromList(list, path);
+        std::cout << "removed " << path << ", which this installation no longer has\n";
+    }
+    return kExitOk;
+}
+
 // The files of a folder (not its folders) that match pattern.
 std::vector<std::string> FilesIn(const std::string& folder, const char* pattern = "*")
 {
@@ -599,6 +639,11 @@ std::vector<std::string> OwnedEntries(const std::string& root, const InstallList
             owned.push_back(path);
         }
     }
+    for (const char* name : kLaterPrograms) {
+        if (IsOurProgram(Join(root, name))) {
+            owned.push_back(Join(root, name));
+        }
+    }
     if (!payload.empty()) {
         std::vector<std::string> shipped;
         FilesBelow(payload, "", shipped);
@@ -702,6 +747,9 @@ int InstallPet(const InstallOptions& options)
     if (const int checked = CheckOwnFiles(root, options, list, holds); checked != kExitOk) {
         return checked;
     }
+    if (const int checked = CheckDropped(root, options.dropped); checked != kExitOk) {
+        return checked;
+    }
     if (options.checkOnly) {
         // The first word says what Setup will do there.
         std::cout << (holds == FolderHolds::kInstallation ? "earlier installation in " + root + ": it is updated"
@@ -716,6 +764,9 @@ int InstallPet(const InstallOptions& options)
     int outcome = LayOut(root, catalogue, media, made, adopted);
     if (outcome == kExitOk) {
         outcome = WriteSettings(keyPath, root, LastPhotoNumber(root), options);
+    }
+    if (outcome == kExitOk) {
+        outcome = RemoveDropped(root, options.dropped, list);
     }
     if (outcome == kExitOk) {
         const std::string listPath = Join(root, kInstallListName);

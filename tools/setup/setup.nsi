@@ -30,7 +30,7 @@ SetCompressor /SOLID lzma
 ; What Setup itself places in the folder; `companion install` lists them as
 ; the installation's, so the uninstaller removes them and nothing else.
 !define PLACED "--placed CareDepot.exe --placed companion.exe --placed catalogue.exe --placed Index.html \
-  --placed Uninstall.exe --placed SamplePet.exe"
+  --placed Uninstall.exe"
 ; The sample pet's components, by their sections' order below (the main
 ; section places their files and entries with its own, so a failure undoes them too).
 !define SECTION_PET 1
@@ -38,6 +38,7 @@ SetCompressor /SOLID lzma
 !define PET_CLASS "CareDepotSamplePet"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define RUN_VALUE "Care Depot Sample Pet"
+!define SYNCHRONIZE 0x00100000
 ; The program files an upgrade in place replaces, kept until it is verified.
 !macro ProgramFiles DO
   !insertmacro ${DO} "CareDepot.exe"
@@ -96,6 +97,7 @@ Var HadPet        ; 1: a pet was stored before this run
 Var PetBackup     ; the pet's backup this run made, or ""
 Var FinishNote    ; what the finish page adds: files of the owner's left behind
 Var HadBackups    ; 1: the chosen folder held a Backups folder before this run
+Var PetFiles      ; what companion install is told of the sample pet: placed, or dropped when unticked
 
 !define MUI_WELCOMEPAGE_TEXT "Setup installs ${PRODUCT} ${VERSION}, the background server that keeps your pet: its \
   statistics, money and objects, its panels and the demo pictures, photos and sound.$\r$\n$\r$\nAn earlier \
@@ -151,14 +153,39 @@ UninstPage custom un.ConfirmCreate un.ConfirmLeave
   Delete "${MENU_FOLDER}\Sample Pet.lnk"
   Delete "${MENU_FOLDER}\Uninstall ${PRODUCT}.lnk"
   RMDir "${MENU_FOLDER}"
-  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
 !macroend
 
-; A running sample pet holds its program open: it is asked to close, as its Quit does.
+; Whether the sample pet's sign-in start is ours: it starts the pet of the
+; installation in FOLDER, as Setup writes it. Another program's value of
+; that name is left alone. Sets $1 to 1 or 0.
+!macro IsOwnRunValue FOLDER
+  ReadRegStr $1 HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  ${If} "${FOLDER}" != ""
+  ${AndIf} $1 == '"${FOLDER}\SamplePet.exe"'
+    StrCpy $1 1
+  ${Else}
+    StrCpy $1 0
+  ${EndIf}
+!macroend
+!macro DeleteOwnRunValue FOLDER
+  !insertmacro IsOwnRunValue "${FOLDER}"
+  ${If} $1 == 1
+    DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  ${EndIf}
+!macroend
+
+; A running sample pet holds its program open: it is asked to close, as its
+; Quit does, and its process is waited for, so its program can be replaced.
 !macro ClosePet
   FindWindow $1 "${PET_CLASS}"
   ${If} $1 != 0
+    System::Call 'user32::GetWindowThreadProcessId(p r1, *i .r2) i'
+    System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r2) p .r3'
     SendMessage $1 ${WM_CLOSE} 0 0 /TIMEOUT=5000
+    ${If} $3 != 0
+      System::Call 'kernel32::WaitForSingleObject(p r3, i 10000) i'
+      System::Call 'kernel32::CloseHandle(p r3)'
+    ${EndIf}
   ${EndIf}
 !macroend
 
@@ -231,6 +258,24 @@ Function .onInit
   File "/oname=catalogue.bin" "${CATALOGUE}"
   SetOutPath "$PLUGINSDIR"
   ReadRegStr $Registered HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ; An owner who had the pet start at sign-in keeps that choice.
+  !insertmacro IsOwnRunValue $Registered
+  ${If} $1 == 1
+    !insertmacro SelectSection ${SECTION_PET_AT_SIGN_IN}
+  ${EndIf}
+  ; The components for a silent run (the pages show them too).
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/NoSamplePet" $R1
+  ${IfNot} ${Errors}
+    !insertmacro UnselectSection ${SECTION_PET}
+    !insertmacro UnselectSection ${SECTION_PET_AT_SIGN_IN}
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $R0 "/SamplePetAtSignIn" $R1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${SECTION_PET_AT_SIGN_IN}
+  ${EndIf}
   Call GivenFolder
   ${If} $0 == ""
     StrCpy $0 $INSTDIR
@@ -250,10 +295,11 @@ Function .onInit
 FunctionEnd
 
 ; Asks the companion about the folder $0: $1 gets its exit code (0 usable, 3
-; holds other files, 4 unusable), $2 what it said.
+; holds other files, 4 unusable), $2 what it said. The folder is asked about
+; before the components are chosen: with the sample pet, as it is by default.
 Function AskAboutFolder
   nsExec::ExecToStack '"$PLUGINSDIR\companion.exe" install "$0" --catalogue "$PLUGINSDIR\payload\Data\catalogue.bin" \
-    --media "$PLUGINSDIR\payload" ${PLACED} --check'
+    --media "$PLUGINSDIR\payload" ${PLACED} --placed SamplePet.exe --check'
   Pop $1
   Pop $2
 FunctionEnd
@@ -377,15 +423,31 @@ Function PutSettingsBack
   ${EndIf}
 FunctionEnd
 
+!macro Fail TEXT
+  SetErrorLevel ${EXIT_FAILED}
+  Abort "${TEXT}"
+!macroend
+
+; A kept copy says the file was there: a rollback puts it back, and removes
+; a file of that name that this run added. A copy that cannot be made stops
+; the run before anything changes.
 !macro KeepForRollback NAME
   ${If} ${FileExists} "$INSTDIR\${NAME}"
+  ${AndIfNot} ${FileExists} "$INSTDIR\${NAME}\*.*"
     CreateDirectory "$PLUGINSDIR\rollback\Data"
+    ClearErrors
     CopyFiles /SILENT "$INSTDIR\${NAME}" "$PLUGINSDIR\rollback\${NAME}"
+    ${If} ${Errors}
+    ${OrIfNot} ${FileExists} "$PLUGINSDIR\rollback\${NAME}"
+      !insertmacro Fail "$INSTDIR\${NAME} could not be copied aside before the update; nothing was changed."
+    ${EndIf}
   ${EndIf}
 !macroend
 !macro PutBackFromRollback NAME
   ${If} ${FileExists} "$PLUGINSDIR\rollback\${NAME}"
     CopyFiles /SILENT "$PLUGINSDIR\rollback\${NAME}" "$INSTDIR\${NAME}"
+  ${Else}
+    Delete "$INSTDIR\${NAME}"
   ${EndIf}
 !macroend
 
@@ -409,37 +471,40 @@ Function .onInstFailed
   ${EndIf}
 FunctionEnd
 
-!macro Fail TEXT
-  SetErrorLevel ${EXIT_FAILED}
-  Abort "${TEXT}"
-!macroend
-
 Section "${PRODUCT}"
   SectionIn RO
-  ; A running server holds its program open and would write its state over
-  ; the new installation's when it closes later: close it (it saves) first,
-  ; whichever folder it runs from. Exit code 2: none runs.
+  ; The pet first: it may start a server again. A running server holds its
+  ; program open and would write its state over the new installation's when
+  ; it closes later: close it (it saves) first, whichever folder it runs
+  ; from. Exit code 2: none runs.
+  !insertmacro ClosePet
   !insertmacro Companion "$PLUGINSDIR\companion.exe" "quit"
   ${If} $0 != 0
   ${AndIf} $0 != 2
     !insertmacro Fail "The running ${PRODUCT} server could not be closed (exit code $0)."
   ${EndIf}
-  !insertmacro ClosePet
   Call SavePet
   StrCpy $HadBackups 0
   ${If} ${FileExists} "$INSTDIR\Backups\*.*"
     StrCpy $HadBackups 1
   ${EndIf}
-  StrCpy $Changing 1
   ${If} $Upgrading == 1
     !insertmacro ProgramFiles KeepForRollback
+  ${EndIf}
+  StrCpy $Changing 1
+  ; Unticked, the sample pet of an earlier installation goes with its line in
+  ; the list when it is ours (the kept copy puts it back after a failure).
+  ${If} ${SectionIsSelected} ${SECTION_PET}
+    StrCpy $PetFiles "--placed SamplePet.exe"
+  ${Else}
+    StrCpy $PetFiles "--dropped SamplePet.exe"
   ${EndIf}
 
   ; The new installation is laid out and verified completely before an
   ; earlier one in another folder is touched.
   ClearErrors
   !insertmacro Companion "$PLUGINSDIR\companion.exe" 'install "$INSTDIR" --catalogue \
-    "$PLUGINSDIR\payload\Data\catalogue.bin" --media "$PLUGINSDIR\payload" ${PLACED}'
+    "$PLUGINSDIR\payload\Data\catalogue.bin" --media "$PLUGINSDIR\payload" ${PLACED} $PetFiles'
   ${If} $0 != 0
     !insertmacro Fail "companion install failed with exit code $0"
   ${EndIf}
@@ -482,7 +547,7 @@ Section "${PRODUCT}"
       "$PLUGINSDIR\payload" --carry-to "$INSTDIR" --report "$PLUGINSDIR\left.txt"'
     ; The photos that moved along count towards the album.
     !insertmacro Companion "$PLUGINSDIR\companion.exe" 'install "$INSTDIR" --catalogue \
-      "$PLUGINSDIR\payload\Data\catalogue.bin" --media "$PLUGINSDIR\payload" ${PLACED}'
+      "$PLUGINSDIR\payload\Data\catalogue.bin" --media "$PLUGINSDIR\payload" ${PLACED} $PetFiles'
     ClearErrors
     FileOpen $1 "$PLUGINSDIR\left.txt" r
     ${IfNot} ${Errors}
@@ -514,9 +579,13 @@ Section "${PRODUCT}"
   !insertmacro PanelShortcuts CreatePanelShortcut
   ${If} ${SectionIsSelected} ${SECTION_PET}
     CreateShortCut "${MENU_FOLDER}\Sample Pet.lnk" "$INSTDIR\SamplePet.exe"
-    ${If} ${SectionIsSelected} ${SECTION_PET_AT_SIGN_IN}
-      WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\SamplePet.exe"'
-    ${EndIf}
+  ${EndIf}
+  ${If} ${SectionIsSelected} ${SECTION_PET}
+  ${AndIf} ${SectionIsSelected} ${SECTION_PET_AT_SIGN_IN}
+    WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\SamplePet.exe"'
+  ${Else}
+    !insertmacro DeleteOwnRunValue $INSTDIR
+    !insertmacro DeleteOwnRunValue $Earlier
   ${EndIf}
   CreateShortCut "${MENU_FOLDER}\Uninstall ${PRODUCT}.lnk" "$INSTDIR\Uninstall.exe"
 
@@ -644,6 +713,10 @@ Section "Uninstall"
   ${EndIf}
 
 entries:
+  ; The pet's sign-in start goes with its program, when it is ours.
+  ${IfNot} ${FileExists} "$INSTDIR\SamplePet.exe"
+    !insertmacro DeleteOwnRunValue $INSTDIR
+  ${EndIf}
   ${If} $Mode == full
     !insertmacro DeleteEntries
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
