@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -350,7 +351,7 @@ TEST_F(Server, ClosedFromInsideEachSynchronousCallEndsNormallyAndSavesTheChange)
         int32_t apples;
         int32_t balls;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"opening Owned Items", false, [](ServerProcess& server) { server.Send(kPetInvokeUse); }, {1}, 1000, 0, 3},
         {"a purchase",
          true,
@@ -378,6 +379,8 @@ TEST_F(Server, ClosedFromInsideEachSynchronousCallEndsNormallyAndSavesTheChange)
          1000,
          0,
          3},
+    };
+    const Case pageCases[] = {
         {"the score-board page",
          false,
          [&](ServerProcess& server) {
@@ -403,8 +406,11 @@ TEST_F(Server, ClosedFromInsideEachSynchronousCallEndsNormallyAndSavesTheChange)
          0,
          3},
     };
-    PagesOpenThroughDde pages;
-    ASSERT_TRUE(pages.Ready());
+    const PagesOpenThroughDde pages;
+    ASSERT_EQ(pages.Ready(), pages.UnderWine());
+    if (pages.Ready()) {
+        cases.insert(cases.end(), std::begin(pageCases), std::end(pageCases));
+    }
     Install();
     folder_.Write("Index.html", {'<', 'p', '>'});
     SetText("", "PartnerSite", folder_.Write("partner.html", {'<', 'p', '>'}));

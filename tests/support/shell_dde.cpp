@@ -34,10 +34,20 @@ std::optional<std::string> ReadDefault(HKEY key)
     return std::string(text);
 }
 
+bool RunningUnderWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace
 
 PagesOpenThroughDde::PagesOpenThroughDde()
 {
+    underWine_ = RunningUnderWine();
+    if (!underWine_) {
+        return;
+    }
     ::RegDeleteTreeA(HKEY_CLASSES_ROOT, kClassKey);  // a crashed run's
     RegKey extension;
     DWORD disposition = 0;
@@ -45,6 +55,7 @@ PagesOpenThroughDde::PagesOpenThroughDde()
                           extension.Receive(), &disposition) != ERROR_SUCCESS) {
         return;
     }
+    changed_ = true;
     previousClass_ = ReadDefault(extension.Get());
     // A class of ours left by a crashed run goes as a key of ours would.
     createdExtensionKey_ = disposition == REG_CREATED_NEW_KEY || previousClass_ == std::string(kClassKey);
@@ -64,6 +75,9 @@ PagesOpenThroughDde::PagesOpenThroughDde()
 
 PagesOpenThroughDde::~PagesOpenThroughDde()
 {
+    if (!changed_) {
+        return;
+    }
     ::RegDeleteTreeA(HKEY_CLASSES_ROOT, kClassKey);
     if (createdExtensionKey_) {
         ::RegDeleteTreeA(HKEY_CLASSES_ROOT, kExtensionKey);
