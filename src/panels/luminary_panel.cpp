@@ -63,8 +63,11 @@ public:
         if (id != IDOK && id != IDCANCEL) {
             return false;
         }
-        if (id == IDOK && !AliveAfter(OpenPartnerSite)) {
-            return true;  // closed while the shell opened the site
+        if (id == IDOK) {
+            OpenPartnerSite();
+            if (!IsOpen()) {
+                return true;  // closed while the shell opened the site
+            }
         }
         ::PostMessageA(Window(), WM_CLOSE, 0, 0);
         return true;

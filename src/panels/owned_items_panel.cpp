@@ -134,10 +134,10 @@ public:
         // The pet program hears the selection before the background and the
         // palette are made (the framework's, when this returns); what runs
         // while it is told may close the panel.
-        if (!NotifyPetProgram(listedCount_ > 0 ? listed_[0] : -1)) {
-            return FALSE;  // gone: nothing to give the focus to
-        }
-        return TRUE;  // the list, the first tab stop, takes the focus
+        NotifyPetProgram(listedCount_ > 0 ? listed_[0] : -1);
+        // Open: the list, the first tab stop, takes the focus; closed:
+        // nothing to give it to.
+        return IsOpen() ? TRUE : FALSE;
     }
 
     bool EraseBackground(HDC dc) override
@@ -158,7 +158,7 @@ public:
         const int32_t object = listed_[index];
         objects_.Show(object);
         ::InvalidateRect(Window(), nullptr, TRUE);
-        NotifyPetProgram(object);  // the last step: nothing of the unit follows
+        NotifyPetProgram(object);  // may close the panel (see IsOpen)
         return true;
     }
 
@@ -386,6 +386,7 @@ private:
 void RefreshOwnedList(int32_t objectNumber)
 {
     if (auto* panel = OpenUnitOf<OwnedItemsPanel>(kOwnedItemsPanel)) {
+        const UnitHold hold(panel);
         panel->Refresh(objectNumber);
     }
 }

@@ -143,8 +143,11 @@ private:
             SetMoneyField();
             // An added object is told to the pet program, and what runs while
             // it is told may close the Shop.
-            if (owned && !AliveAfter([object] { AddOwnedObject(object); })) {
-                return;
+            if (owned) {
+                AddOwnedObject(object);
+                if (!IsOpen()) {
+                    return;
+                }
             }
         }
         EnableBuy();

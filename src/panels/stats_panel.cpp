@@ -98,8 +98,7 @@ public:
         if (id != IDC_STATS_SCORE_BUTTON) {
             return false;
         }
-        const HWND window = Window();
-        AliveAfter([window] { ShowScoreBoardPage(window); });  // nothing of the unit follows
+        ShowScoreBoardPage(Window());  // the shell's open: may close the panel (see IsOpen)
         return true;
     }
 

@@ -11,7 +11,8 @@ namespace {
 
 // The pet program hears the object that was added, or -1 for a use; the
 // list refills last, so a request the pet program sends back while it is
-// told already sees the new count.
+// told already sees the new count. What runs while it is told may close the
+// list, or every panel and the server: the list is looked up only after.
 void OnOwnedCountChanged(int32_t objectNumber, OwnedChange change)
 {
     NotifyPetWindow(change == OwnedChange::kAdded ? objectNumber : -1);

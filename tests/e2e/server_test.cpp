@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <dde.h>
 #include <psapi.h>
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "photo_files.h"
 #include "resources/resource_ids.h"
 #include "scratch_registry.h"
+#include "shell_dde.h"
 #include "transport/request_blocks.h"
 #include "transport/server_exit_codes.h"
 #include "server_probe.h"
@@ -27,7 +30,8 @@ constexpr int64_t kSecond = 10000000;  // FILETIME units
 
 // The pet program's window as the test plays it: records each
 // PetUpdateShare; optionally answers the first one with PetUseObj, or the
-// next one by closing the server.
+// next one, or the shell's DDE broadcast while the server has it open a
+// page, by closing the server.
 struct Listener {
     std::vector<int32_t> updates;
     HWND server = nullptr;
@@ -35,6 +39,15 @@ struct Listener {
     bool closeServer = false;
 };
 Listener gListener;
+
+void CloseServerIfArmed()
+{
+    if (gListener.closeServer) {
+        gListener.closeServer = false;
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutA(gListener.server, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result);
+    }
+}
 
 LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -45,11 +58,11 @@ LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             gListener.replyUse = -1;  // once: the reply itself notifies again
             ::SendMessageA(gListener.server, RequestMessage(kPetUseObj), 0, object);
         }
-        if (gListener.closeServer) {
-            gListener.closeServer = false;
-            DWORD_PTR result = 0;
-            ::SendMessageTimeoutA(gListener.server, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result);
-        }
+        CloseServerIfArmed();
+        return 0;
+    }
+    if (message == WM_DDE_INITIATE) {
+        CloseServerIfArmed();
         return 0;
     }
     return ::DefWindowProcA(window, message, wParam, lParam);
@@ -315,11 +328,14 @@ TEST_F(Server, OwnedItemsListOpenDuringANestedUseShowsTheFinalState)
     ::DestroyWindow(listener);
 }
 
-// The pet program closes the server from inside the notification of each
-// thing that tells it something while a panel is busy: the panel that told
-// it is gone when the notification returns. The server ends normally and
-// saves the change that caused the notification.
-TEST_F(Server, ClosedFromInsideANotificationEndsNormallyAndSavesTheChange)
+// The pet program closes the server from inside each synchronous call that a
+// panel makes into another program: the notification of each thing that
+// tells it something while a panel is busy, and the shell's open of a page
+// (through DDE, so that the shell calls back while it opens): the panel that
+// made the call is gone when the call returns. The server ends normally and
+// saves the change that caused the notification. Its heap is checked when
+// this runs under Wine's heap checker.
+TEST_F(Server, ClosedFromInsideEachSynchronousCallEndsNormallyAndSavesTheChange)
 {
     const auto sendCommand = [](HWND panel, int id, int code, HWND control) {
         DWORD_PTR result = 0;
@@ -335,7 +351,7 @@ TEST_F(Server, ClosedFromInsideANotificationEndsNormallyAndSavesTheChange)
         int32_t apples;
         int32_t balls;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"opening Owned Items", false, [](ServerProcess& server) { server.Send(kPetInvokeUse); }, {1}, 1000, 0, 3},
         {"a purchase",
          true,
@@ -364,7 +380,40 @@ TEST_F(Server, ClosedFromInsideANotificationEndsNormallyAndSavesTheChange)
          0,
          3},
     };
+    const Case pageCases[] = {
+        {"the score-board page",
+         false,
+         [&](ServerProcess& server) {
+             server.Send(kPetInvokeStats);
+             const HWND stats = FindProcessWindow(server.ProcessId(), "#32770", "Statistics");
+             ASSERT_NE(stats, nullptr);
+             sendCommand(stats, IDC_STATS_SCORE_BUTTON, BN_CLICKED, ::GetDlgItem(stats, IDC_STATS_SCORE_BUTTON));
+         },
+         {},
+         1000,
+         0,
+         3},
+        {"the partner's site",
+         false,
+         [&](ServerProcess& server) {
+             server.Send(kPetInvokeLuminary);
+             const HWND partner = FindProcessWindow(server.ProcessId(), "#32770", nullptr);
+             ASSERT_NE(partner, nullptr);
+             sendCommand(partner, IDOK, BN_CLICKED, ::GetDlgItem(partner, IDOK));
+         },
+         {},
+         1000,
+         0,
+         3},
+    };
+    const PagesOpenThroughDde pages;
+    ASSERT_EQ(pages.Ready(), pages.UnderWine());
+    if (pages.Ready()) {
+        cases.insert(cases.end(), std::begin(pageCases), std::end(pageCases));
+    }
     Install();
+    folder_.Write("Index.html", {'<', 'p', '>'});
+    SetText("", "PartnerSite", folder_.Write("partner.html", {'<', 'p', '>'}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ServerProcess server;
@@ -379,6 +428,7 @@ TEST_F(Server, ClosedFromInsideANotificationEndsNormallyAndSavesTheChange)
         gListener.closeServer = true;
         c.act(server);
         EXPECT_EQ(server.WaitForExit(), 0u);
+        EXPECT_FALSE(gListener.closeServer) << "the call did not reach this process";
         EXPECT_EQ(server.AccessViolations(), 0);
         EXPECT_EQ(gListener.updates, c.updates);
         EXPECT_EQ(Dword("", "Money"), c.money);

@@ -13,10 +13,8 @@ namespace {
 
 HINSTANCE gInstance = nullptr;
 HWND gOwner = nullptr;
+// The units of the open panels, and of panels whose dialog is being created.
 std::unique_ptr<PanelUnit> gUnits[kPanelCount];
-// Every unit gets a generation never given before, so that a ticket never
-// mistakes a later unit (perhaps at the same address) for its own.
-uint32_t gLastGeneration = 0;
 PanelUnit* gCreating = nullptr;
 
 }  // namespace
@@ -81,17 +79,13 @@ HWND PanelWindow(PanelId panel)
 
 PanelUnit* CreatingPanelUnit() { return gCreating; }
 
-void DiscardPanelUnit(PanelId panel) { gUnits[panel].reset(); }
-
-// The table lets go of a unit before deleting it, so a unit is no longer
-// alive while its members are released.
-bool IsUnitAlive(UnitTicket ticket)
+void ReleasePanelUnit(PanelUnit* unit)
 {
-    if (ticket.panel < 0 || ticket.panel >= kPanelCount) {
-        return false;
+    unit->released_ = true;
+    std::unique_ptr<PanelUnit>& slot = gUnits[unit->Id()];
+    if (slot.get() == unit) {
+        static_cast<void>(slot.release());  // the unit's holds own it now
     }
-    const PanelUnit* unit = gUnits[ticket.panel].get();
-    return unit != nullptr && unit->Ticket().generation == ticket.generation;
 }
 
 void OpenPanel(PanelId panel)
@@ -101,27 +95,32 @@ void OpenPanel(PanelId panel)
         return;  // this panel has no window to show yet
     }
     if (!IsPanelOpen(panel)) {
-        std::unique_ptr<PanelUnit> unit = definition.makeUnit();
-        if (!unit) {
+        if (gUnits[panel] != nullptr) {
+            return;  // its dialog is being created: that opening finishes it
+        }
+        std::unique_ptr<PanelUnit> made = definition.makeUnit();
+        if (!made) {
             return;
         }
-        unit->id_ = panel;
-        unit->generation_ = ++gLastGeneration;
-        const UnitTicket ticket = unit->Ticket();
-        DiscardPanelUnit(panel);
-        gUnits[panel] = std::move(unit);
+        made->id_ = panel;
+        PanelUnit* const unit = made.get();
+        gUnits[panel] = std::move(made);
         // Initialising may send to another program, and what runs meanwhile
-        // may close this panel, or close it and open it again: from here on
-        // only the ticket says whether the unit is still this opening's.
+        // may close this panel, or close it and open it again with a new
+        // unit: the hold keeps this one to be asked until here.
+        const UnitHold hold(unit);
         PanelUnit* const outerCreating = gCreating;
-        gCreating = gUnits[panel].get();
+        gCreating = unit;
         const HWND window = ::CreateDialogParamA(gInstance, MAKEINTRESOURCEA(definition.templateId), gOwner,
-                                                 PanelDialogProc, reinterpret_cast<LPARAM>(gUnits[panel].get()));
+                                                 PanelDialogProc, reinterpret_cast<LPARAM>(unit));
         gCreating = outerCreating;
-        if (window == nullptr || !IsUnitAlive(ticket)) {
-            if (IsUnitAlive(ticket)) {
-                DiscardPanelUnit(panel);
-            }
+        if (!unit->IsOpen()) {
+            // Never initialised, or closed while it initialised.
+            ReleasePanelUnit(unit);
+            return;
+        }
+        if (window == nullptr) {
+            ::DestroyWindow(unit->Window());  // initialised, and then the dialog failed: closes the unit
             return;
         }
         ::SetActiveWindow(gOwner);

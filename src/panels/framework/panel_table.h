@@ -67,16 +67,9 @@ int PanelDialogFilter(PanelId panel, MSG* message);
 // translates and dispatches it when none consumed it.
 void DeliverQueuedMessage(MSG* message);
 
-// The framework's own: deletes the unit of a panel whose window is gone.
-void DiscardPanelUnit(PanelId panel);
-
-// A unit as the framework numbered it when it created it. The number is
-// forgotten when the unit is deleted and never given again, so a ticket can
-// outlive its unit and still be asked about safely.
-struct UnitTicket {
-    PanelId panel;
-    uint32_t generation;
-};
-bool IsUnitAlive(UnitTicket ticket);
+// The framework's own, at a unit's close: the table lets go of the unit
+// (when it still holds it: the panel may be open again with a new unit), and
+// the unit's last hold deletes it.
+void ReleasePanelUnit(PanelUnit* unit);
 
 }  // namespace care

@@ -36,10 +36,14 @@ PanelUnit::~PanelUnit() { --gLiveUnits; }
 
 int LivePanelUnits() { return gLiveUnits; }
 
-bool PanelUnit::NotifyPetProgram(int32_t value)
+UnitHold::~UnitHold()
 {
-    return AliveAfter([value] { NotifyPetWindow(value); });
+    if (--unit_->holds_ == 0 && unit_->released_) {
+        delete unit_;
+    }
 }
+
+void PanelUnit::NotifyPetProgram(int32_t value) const { NotifyPetWindow(value); }
 
 void PanelUnit::SizeAndPlace(std::span<const ControlPlace> controls)
 {
@@ -132,11 +136,10 @@ void PanelUnit::SetItemNumber(int id, uint32_t value) const { ::SetDlgItemInt(wi
 INT_PTR PanelUnit::Open(HWND window)
 {
     window_ = window;
-    const UnitTicket ticket = Ticket();
     const INT_PTR result = Initialise();
     // Opening may have sent to another program, and what ran meanwhile may
-    // have closed the panel: then nothing of the unit is left to finish.
-    if (!IsUnitAlive(ticket) || kPanels[id_].backgroundId == 0) {
+    // have closed the panel: then there is no window left to paint.
+    if (!IsOpen() || kPanels[id_].backgroundId == 0) {
         return result;
     }
     background_ = LoadResourcePicture(kPanels[id_].backgroundId);
@@ -186,18 +189,54 @@ bool PanelUnit::HandleShared(UINT message, WPARAM wParam, INT_PTR* result)
     }
 }
 
-// The pictures and the palette go with the unit, right after this.
+// The pictures and the palette go with the unit, once its last handler has
+// returned.
 void PanelUnit::End()
 {
     WritePanelPosition(kPanelPositionNames[id_], x_, y_);
     window_ = nullptr;
 }
 
+INT_PTR PanelUnit::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ERASEBKGND:
+        return EraseBackground(reinterpret_cast<HDC>(wParam)) ? TRUE : FALSE;
+    case WM_PAINT:
+        return Paint() ? TRUE : FALSE;
+    case WM_DRAWITEM:
+        return DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+    case WM_COMMAND:
+        return Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
+    case WM_MEASUREITEM:
+        return MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+    case WM_COMPAREITEM:
+        // One of the messages whose answer a dialog procedure returns directly.
+        return CompareItem(*reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam));
+    case WM_DESTROY: {
+        const HWND window = window_;
+        End();
+        ::SetWindowLongPtrA(window, DWLP_USER, 0);
+        ReleasePanelUnit(this);
+        return TRUE;
+    }
+    default: {
+        INT_PTR result = FALSE;
+        return HandleShared(message, wParam, &result) ? result : FALSE;
+    }
+    }
+}
+
+// Every message reaches the unit under a hold, so that whatever a handler
+// sends, and whatever runs meanwhile, the unit outlives the handler; the
+// window's destruction only closes it.
 INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
+        auto* unit = reinterpret_cast<PanelUnit*>(lParam);
         ::SetWindowLongPtrA(window, DWLP_USER, lParam);
-        return reinterpret_cast<PanelUnit*>(lParam)->Open(window);
+        const UnitHold hold(unit);
+        return unit->Open(window);
     }
     auto* unit = reinterpret_cast<PanelUnit*>(::GetWindowLongPtrA(window, DWLP_USER));
     if (unit == nullptr) {
@@ -206,30 +245,8 @@ INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
         }
         return FALSE;  // before initialisation or after destruction
     }
-    switch (message) {
-    case WM_ERASEBKGND:
-        return unit->EraseBackground(reinterpret_cast<HDC>(wParam)) ? TRUE : FALSE;
-    case WM_PAINT:
-        return unit->Paint() ? TRUE : FALSE;
-    case WM_DRAWITEM:
-        return unit->DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
-    case WM_COMMAND:
-        return unit->Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
-    case WM_MEASUREITEM:
-        return unit->MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
-    case WM_COMPAREITEM:
-        // One of the messages whose answer a dialog procedure returns directly.
-        return unit->CompareItem(*reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam));
-    case WM_DESTROY:
-        unit->End();
-        ::SetWindowLongPtrA(window, DWLP_USER, 0);
-        DiscardPanelUnit(unit->Id());
-        return TRUE;
-    default: {
-        INT_PTR result = FALSE;
-        return unit->HandleShared(message, wParam, &result) ? result : FALSE;
-    }
-    }
+    const UnitHold hold(unit);
+    return unit->Handle(message, wParam, lParam);
 }
 
 }  // namespace care

@@ -1,9 +1,10 @@
 // One open panel as one object: what every panel keeps (window, position,
 // background and palette) and the handlers by which a panel adds its own
 // behaviour to the dialog procedure that all panels share. The framework
-// creates a unit for each opening, gives it its panel id and generation, and
-// deletes it when the window is destroyed: the position is stored first, then
-// the members go, the panel's own pictures before the framework's background
+// creates a unit for each opening and gives it its panel id. When the window
+// is destroyed the unit is closed (its position stored, the panel no longer
+// open) and deleted once none of its handlers is on the stack any more: the
+// members go then, the panel's own pictures before the framework's background
 // and palette.
 #pragma once
 
@@ -31,7 +32,12 @@ public:
     PanelId Id() const { return id_; }
     HWND Window() const { return window_; }
     HPALETTE Palette() const { return palette_.Get(); }
-    UnitTicket Ticket() const { return {id_, generation_}; }
+    // False once the window is destroyed. A synchronous call into another
+    // program lets other programs' messages run while it waits, and one of
+    // them may close this panel or the whole server: after such a call a
+    // handler asks this before it touches its window or its controls again.
+    // The unit itself stays valid until its handlers have returned.
+    [[nodiscard]] bool IsOpen() const { return window_ != nullptr; }
 
     // WM_INITDIALOG, with Window() set; the result is the dialog's. For a
     // panel with a background in its table row, the framework then loads the
@@ -56,20 +62,9 @@ protected:
     // Unsigned decimal: all 32 bits set show as 4294967295.
     void SetItemNumber(int id, uint32_t value) const;
 
-    // Every synchronous call from a panel into another program goes through
-    // here. While it waits, other programs' messages run, and one of them
-    // may close this panel or the whole server, which deletes this unit.
-    // False: the unit is gone, and the caller returns at once, touching
-    // nothing of itself (not even a member for the answer).
-    template <typename Call>
-    bool AliveAfter(Call&& call)
-    {
-        const UnitTicket ticket = Ticket();
-        call();
-        return IsUnitAlive(ticket);
-    }
-    // PetUpdateShare with the value to the pet program, through AliveAfter.
-    bool NotifyPetProgram(int32_t value);
+    // PetUpdateShare with the value to the pet program: a synchronous call
+    // (see IsOpen).
+    void NotifyPetProgram(int32_t value) const;
 
     // Sizes the window to the table's client size and moves the controls to
     // their places (nothing repaints), then places it. Not for a panel that
@@ -95,14 +90,20 @@ private:
     void PlaceAt(AreaSize outer);
 
     friend INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    friend void OpenPanel(PanelId panel);  // sets the id and generation
+    friend void OpenPanel(PanelId panel);  // sets the id
+    friend class UnitHold;
+    friend void ReleasePanelUnit(PanelUnit* unit);
     INT_PTR Open(HWND window);
+    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool HandleShared(UINT message, WPARAM wParam, INT_PTR* result);
     void End();
 
     PanelId id_ = kPanelCount;
-    uint32_t generation_ = 0;
     HWND window_ = nullptr;
+    // Holds on the unit: its handlers and its opening now on the stack.
+    int holds_ = 0;
+    // Let go by the table: the last hold to end deletes it.
+    bool released_ = false;
     int32_t x_ = 0;
     int32_t y_ = 0;
     // In this order: members go in reverse, so the background before the
@@ -115,6 +116,21 @@ private:
 // the unit.
 INT_PTR CALLBACK PanelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Keeps a unit in existence while one of its handlers, or its opening, is on
+// the stack; a unit closed meanwhile is deleted when its last hold ends. The
+// dialog procedure holds the unit around every message; code that calls into
+// an open unit from outside the procedure holds it around the call.
+class UnitHold {
+public:
+    explicit UnitHold(PanelUnit* unit) : unit_(unit) { ++unit_->holds_; }
+    ~UnitHold();
+    UnitHold(const UnitHold&) = delete;
+    UnitHold& operator=(const UnitHold&) = delete;
+
+private:
+    PanelUnit* unit_;
+};
+
 // The unit whose dialog is being created, until its initialisation: owner-
 // drawn fixed lists ask for their item height before WM_INITDIALOG.
 PanelUnit* CreatingPanelUnit();
@@ -126,7 +142,8 @@ std::unique_ptr<PanelUnit> MakeUnit()
     return std::unique_ptr<PanelUnit>(new (std::nothrow) Unit);
 }
 
-// How many units exist now, whether open or not.
+// How many units exist now, whether open or not (a closed unit exists until
+// its handlers have returned).
 int LivePanelUnits();
 
 // The open panel's unit, as its own type; null while the panel is closed.
