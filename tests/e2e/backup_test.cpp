@@ -147,10 +147,7 @@ protected:
             objects[static_cast<size_t>(n)].displayName = "Thing " + std::to_string(n);
         }
         objects[3].displayName = "Cr\xE8me";  // "Crème" in the code page
-        CreateRoot();
-        folder_.Write("objects.bin", BuildCatalogue(objects));
-        SetText("", "LocalRoot", folder_.Path());
-        SetText("", "DataBaseFile", "objects.bin");
+        InstallCatalogue(folder_, objects);
         for (int i = 0; i < 8; ++i) {
             SetDword("Stats", kStatValueNames[i], 600 + static_cast<uint32_t>(i));
         }

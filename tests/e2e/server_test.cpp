@@ -91,25 +91,16 @@ protected:
     // An installation: root key, a catalogue of five objects, an existing pet.
     void Install(bool existingPet = true)
     {
-        std::vector<FixtureObject> objects = {
+        const std::vector<FixtureObject> objects = {
             {"Food", "Apple", "Crisp.", "EF", 10, {5, 0, 0, 0, 100, 0, 0, 0}, {1, 2, 3, 4}},
             {"Toy", "Ball", "Round.", "ABCDEFGHI", 20, {0, 50}, {5, 6, 7, 8}},    // 9 characters
             {"Toy", "Kite", "High.", "ABCDEFGHIJ", 30, {0, 60}, {0, 0, 0, 0}},   // 10 characters
             {"Care", "Brush", "Soft.", "", 40, {-2000}, {-1, -2, -3, -4}},
             {"Gift", "Card", "Kind.", "GZ", 50, {0, 0, 0, 1000}, {}},
         };
-        CreateRoot();
-        folder_.Write("objects.bin", BuildCatalogue(objects));
-        SetText("", "LocalRoot", folder_.Path());
-        SetText("", "DataBaseFile", "objects.bin");
+        InstallCatalogue(folder_, objects);
         if (existingPet) {
-            for (int i = 0; i < 8; ++i) {
-                SetDword("Stats", kStatValueNames[i], 600);
-            }
-            SetDword("", "Money", 1000);
-            std::vector<uint8_t> owned(5 * 4, 0);
-            PutWord(owned, 1 * 4, 3);
-            SetBinary("", "ownedItems", owned);
+            StorePet(600, 1000, objects.size(), {{1, 3}});
         }
     }
 
@@ -435,10 +426,7 @@ TEST_F(Server, ClosedFromInsideEachSynchronousCallEndsNormallyAndSavesTheChange)
         EXPECT_EQ(SavedCount(0), c.apples);
         EXPECT_EQ(SavedCount(1), c.balls);
         ::DestroyWindow(listener);
-        SetDword("", "Money", 1000);
-        std::vector<uint8_t> owned(5 * 4, 0);
-        PutWord(owned, 1 * 4, 3);
-        SetBinary("", "ownedItems", owned);
+        StorePet(600, 1000, 5, {{1, 3}});
     }
 }
 
@@ -466,8 +454,17 @@ TEST_F(Server, AKilledServerKeepsWhatChangedBeforeTheLastFewSeconds)
 // After PetTidyRegistry nothing is written, by the timer or by the close.
 TEST_F(Server, AfterTidyRegistryNeitherAKillNorACloseWritesAnything)
 {
-    for (const bool kill : {true, false}) {
-        SCOPED_TRACE(kill ? "killed" : "closed");
+    const struct {
+        const char* name;
+        bool afterTheSaveTimer;
+        bool kill;
+    } cases[] = {
+        {"closed at once", false, false},
+        {"closed after the save timer", true, false},
+        {"killed after the save timer", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         DeleteKey("");
         Install();
         ServerProcess server;
@@ -476,8 +473,10 @@ TEST_F(Server, AfterTidyRegistryNeitherAKillNorACloseWritesAnything)
         server.Send(kPetUseObj, 1);
         server.Send(kPetTidyRegistry);
         const std::vector<std::string> before = AllValueNames();
-        ASSERT_TRUE(SaveTimerFired(server));
-        if (kill) {
+        if (c.afterTheSaveTimer) {
+            ASSERT_TRUE(SaveTimerFired(server));
+        }
+        if (c.kill) {
             server.Kill();
         } else {
             EXPECT_EQ(server.Close(), 0u);
@@ -485,6 +484,7 @@ TEST_F(Server, AfterTidyRegistryNeitherAKillNorACloseWritesAnything)
         EXPECT_EQ(Dword("", "Money"), 1000u);
         EXPECT_EQ(SavedCount(1), 3);
         EXPECT_EQ(AllValueNames(), before);
+        EXPECT_FALSE(KeyExists("Nag"));
     }
 }
 
@@ -604,19 +604,6 @@ TEST_F(Server, HugePicturesAreRefusedAndTheServerAnswersAtOnce)
         EXPECT_LT(memory.PagefileUsage, SIZE_T{256} << 20);
     }
     EXPECT_EQ(server_.Close(), 0u);
-}
-
-TEST_F(Server, TidyRegistryThenCloseWritesNothing)
-{
-    Install();
-    ASSERT_TRUE(server_.Start(root_));
-    server_.Send(kPetAddMoney, 5);
-    server_.Send(kPetUseObj, 1);
-    server_.Send(kPetTidyRegistry);
-    EXPECT_EQ(server_.Close(), 0u);
-    EXPECT_EQ(Dword("", "Money"), 1000u);
-    EXPECT_EQ(SavedCount(1), 3);
-    EXPECT_FALSE(KeyExists("Nag"));
 }
 
 TEST_F(Server, MoneyWrapsAndDayCountStaysForTheRun)

@@ -14,21 +14,12 @@
 namespace care::test {
 namespace {
 
-FixtureObject Named(const std::string& name)
-{
-    FixtureObject object;
-    object.typeName = "thing";
-    object.displayName = name;
-    object.description = "About " + name;
-    return object;
-}
-
 // A catalogue of n objects called "object <i>".
 std::vector<FixtureObject> Catalogue(int n)
 {
     std::vector<FixtureObject> objects;
     for (int i = 0; i < n; ++i) {
-        objects.push_back(Named("object " + std::to_string(i)));
+        objects.push_back(Object("object " + std::to_string(i)));
     }
     return objects;
 }
@@ -37,7 +28,7 @@ std::vector<FixtureObject> NamedCatalogue(const std::vector<std::string>& names)
 {
     std::vector<FixtureObject> objects;
     for (const std::string& name : names) {
-        objects.push_back(Named(name));
+        objects.push_back(Object(name));
     }
     return objects;
 }
@@ -59,7 +50,7 @@ std::vector<FixtureObject> ReversedCatalogue(int n)
     std::vector<FixtureObject> objects;
     for (int i = 0; i < n; ++i) {
         const int shown = n - 1 - i;
-        objects.push_back(Named(std::string("thing ") + char('0' + shown / 10) + char('0' + shown % 10)));
+        objects.push_back(Object(std::string("thing ") + char('0' + shown / 10) + char('0' + shown % 10)));
     }
     return objects;
 }
@@ -148,21 +139,9 @@ protected:
     }
 };
 
-// No border of its own: the background's white field frames the list.
-TEST_F(OwnedItemsPanel, ListHasExactlyItsOwnStyles)
-{
-    LoadCatalogue(Catalogue(1));
-    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
-    // The list hides its scroll bar while every item fits, which clears WS_VSCROLL.
-    const DWORD style = static_cast<DWORD>(::GetWindowLongA(List(), GWL_STYLE)) & ~WS_VSCROLL;
-    EXPECT_EQ(style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_SORT |
-                                        LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT));
-    EXPECT_EQ(::GetWindowLongA(List(), GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0);
-}
-
 TEST_F(OwnedItemsPanel, ListsOwnedObjectsByNameIgnoringCase)
 {
-    LoadCatalogue({Named("banana"), Named("unowned"), Named("cherry"), Named("Apple")});
+    LoadCatalogue({Object("banana"), Object("unowned"), Object("cherry"), Object("Apple")});
     StoreOwnedCounts({{0, 2}, {2, 1}, {3, 7}});
     ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
     EXPECT_EQ(ListedObjects(), std::vector<int>({3, 0, 2}));
@@ -520,49 +499,83 @@ INSTANTIATE_TEST_SUITE_P(
         RefreshCase{"EqualNameCountUp", 6, {}, 4, true, 2, 1, kBalls}),
     [](const ::testing::TestParamInfo<RefreshCase>& info) { return std::string(info.param.what); });
 
-// The count at the item's left and the name 18 pixels in, over the count's
-// later digits, as drawn with the list's own font and colours.
-TEST_F(OwnedItemsPanel, DrawsTheWholeCountAndTheNameEighteenPixelsIn)
+// The text in the list's font on a cell of its own, as tall as a row.
+Pixels TextCell(HWND list, const char* text, COLORREF ink, COLORREF paper, int height)
 {
-    LoadCatalogue({Named("Wagon")});
-    StoreOwnedCounts({{0, 1000}});
-    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
-    ::InvalidateRect(List(), nullptr, TRUE);
-    Pump();
-    RECT item{};
-    ::SendMessageA(List(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
-    const Pixels shown = CaptureClient(List());
-
-    HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    ::ReleaseDC(nullptr, screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), item.right, -item.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP target = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previousBitmap = ::SelectObject(dc, target);
-    HGDIOBJ previousFont = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(List(), WM_GETFONT, 0, 0)));
-    ::FillRect(dc, &item, ::GetSysColorBrush(COLOR_HIGHLIGHT));
-    ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
-    ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
-    ::TextOutA(dc, 0, 0, "1000", 4);
-    ::TextOutA(dc, 18, 0, "Wagon", 5);
-    if (::GetFocus() == List()) {
-        ::DrawFocusRect(dc, &item);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageA(list, WM_GETFONT, 0, 0));
+    SIZE size{};
+    {
+        Canvas measure(1, 1);
+        const HGDIOBJ previous = ::SelectObject(measure.Dc(), font);
+        ::GetTextExtentPoint32A(measure.Dc(), text, ::lstrlenA(text), &size);
+        ::SelectObject(measure.Dc(), previous);
     }
-    ::GdiFlush();
-    const auto* expected = static_cast<const uint32_t*>(bits);
-    int wrong = 0;
-    for (int y = 0; y < item.bottom; ++y) {
-        for (int x = 0; x < item.right; ++x) {
-            wrong += (shown.At(x, y) & 0xFFFFFF) != (expected[y * item.right + x] & 0xFFFFFF);
+    Canvas cell(size.cx, height);
+    const HGDIOBJ previous = ::SelectObject(cell.Dc(), font);
+    ::SetTextColor(cell.Dc(), ink);
+    ::SetBkColor(cell.Dc(), paper);
+    ::TextOutA(cell.Dc(), 0, 0, text, ::lstrlenA(text));
+    ::SelectObject(cell.Dc(), previous);
+    return cell.Read();
+}
+
+// Copies piece onto pixels with its left edge at column x, as far as it fits.
+void Paste(Pixels& pixels, const Pixels& piece, int x)
+{
+    for (int y = 0; y < pixels.height && y < piece.height; ++y) {
+        for (int column = 0; column < piece.width && x + column < pixels.width; ++column) {
+            pixels.data[static_cast<size_t>(y) * pixels.width + x + column] = piece.At(column, y);
         }
     }
-    EXPECT_EQ(wrong, 0);
-    ::SelectObject(dc, previousFont);
-    ::SelectObject(dc, previousBitmap);
-    ::DeleteObject(target);
-    ::DeleteDC(dc);
+}
+
+uint32_t PixelOf(COLORREF colour) { return GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour); }
+
+// Each row shows its whole count at its left and the name 18 pixels in, over
+// the count's later digits, in the list's own font: the selected row in the
+// highlight colours with the focus mark around it, the others black on white.
+TEST_F(OwnedItemsPanel, DrawsTheWholeCountAndTheNameEighteenPixelsIn)
+{
+    LoadCatalogue({Object("Wagon"), Object("Yacht")});
+    StoreOwnedCounts({{0, 1000}, {1, 7}});
+    ASSERT_NE(Open(kOwnedItemsPanel), nullptr);
+    ASSERT_EQ(SelectedObject(), 0);
+    ASSERT_EQ(::GetFocus(), List());
+    ::InvalidateRect(List(), nullptr, TRUE);
+    Pump();
+    const Pixels shown = CaptureClient(List());
+    const struct {
+        const char* count;
+        const char* name;
+        bool selected;
+    } rows[] = {{"1000", "Wagon", true}, {"7", "Yacht", false}};
+    for (int index = 0; index < 2; ++index) {
+        const auto& row = rows[index];
+        SCOPED_TRACE(row.name);
+        RECT item{};
+        ::SendMessageA(List(), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        const int width = item.right - item.left;
+        const int height = item.bottom - item.top;
+        const COLORREF ink = row.selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0);
+        const COLORREF paper = row.selected ? ::GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255);
+        Pixels expected{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, PixelOf(paper))};
+        Paste(expected, TextCell(List(), row.count, ink, paper, height), 0);
+        Paste(expected, TextCell(List(), row.name, ink, paper, height), 18);
+        const Pixels drawn = Crop(shown, item.left, item.top, width, height);
+        // The focus mark is the system's dotted frame, one pixel wide.
+        const std::vector<RECT> frame = {{0, 0, width, 1}, {0, height - 1, width, height}, {0, 0, 1, height},
+                                         {width - 1, 0, width, height}};
+        POINT at{};
+        EXPECT_EQ(CountDifferences(drawn, expected, row.selected ? frame : std::vector<RECT>{}, &at), 0)
+            << "first difference at " << at.x << ", " << at.y;
+        if (row.selected) {
+            int marked = 0;
+            for (int x = 0; x < width; ++x) {
+                marked += drawn.At(x, 0) != PixelOf(paper);
+            }
+            EXPECT_GT(marked, width / 4) << "no focus mark along the top";
+        }
+    }
 }
 
 }  // namespace

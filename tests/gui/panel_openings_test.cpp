@@ -1,10 +1,10 @@
-// Where the Info Book, Photo Album, Credits and partner panels open, where a
-// stored position puts them, and that opening and closing them leaves no
-// picture or palette behind.
+// Where a stored position puts the panels, and that opening, repainting and
+// closing each panel leaves no picture or palette behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "base/handles.h"
@@ -19,49 +19,6 @@ namespace care::test {
 namespace {
 
 class PanelOpenings : public PanelHarness {};
-
-SIZE ClientSize(HWND window)
-{
-    RECT rect{};
-    ::GetClientRect(window, &rect);
-    return {rect.right, rect.bottom};
-}
-
-TEST_F(PanelOpenings, DefaultPositionsAndClientSizes)
-{
-    const AreaSize area = WorkAreaSize();
-    struct {
-        PanelId panel;
-        SIZE client;  // 0 x 0: fitted to its photo
-    } const cases[] = {
-        {kInfoPanel, {576, 432}},
-        {kPhotoPanel, {0, 0}},
-        {kCreditsPanel, {154, 460}},
-        {kLuminaryPanel, {180, 135}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(kPanelCaptions[c.panel]);
-        HWND panel = Open(c.panel);
-        ASSERT_NE(panel, nullptr);
-        const RECT rect = OuterRect(panel);
-        const int32_t w = rect.right - rect.left;
-        const int32_t h = rect.bottom - rect.top;
-        const POINT expected[] = {
-            {(area.width - w) / 2, area.height - h - 10},        // Info Book: bottom centre
-            {(area.width - w) / 2, 10},                          // Photo Album: top centre
-            {10, 10},                                            // Credits
-            {(area.width - w) / 2, (area.height - h) / 2},       // partner: centre
-        };
-        const POINT at = expected[c.panel - kInfoPanel];
-        EXPECT_EQ(rect.left, at.x);
-        EXPECT_EQ(rect.top, at.y);
-        if (c.client.cx != 0) {
-            EXPECT_EQ(ClientSize(panel).cx, c.client.cx);
-            EXPECT_EQ(ClientSize(panel).cy, c.client.cy);
-        }
-        Close(c.panel);
-    }
-}
 
 TEST_F(PanelOpenings, PanelsThatMoveAgainUseAStoredPositionOutsideTheWorkAreaUntilTheDisplayChanges)
 {
@@ -109,32 +66,86 @@ TEST_F(PanelOpenings, PanelsThatMoveAgainUseAStoredPositionOutsideTheWorkAreaUnt
     }
 }
 
-TEST_F(PanelOpenings, OpeningAndClosingLeavesNoPictureOrPaletteBehind)
+// Erases and paints the panel and every control in it before returning.
+void RepaintNow(HWND window)
 {
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+// Selects each of the list's items in turn, as a user would, and then the
+// one selected before: the object picture is replaced at every step.
+void SelectEachItem(HWND panel, int listId)
+{
+    const HWND list = ::GetDlgItem(panel, listId);
+    const LRESULT first = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
+    const LRESULT count = ::SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT index = 0; index <= count; ++index) {
+        ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index < count ? index : first), 0);
+        ::SendMessageA(panel, WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        RepaintNow(panel);
+    }
+}
+
+// Counts the pictures and palettes our own handles hold (the system's GDI
+// count reads 0 under Wine): an opening takes some, a repaint or a change of
+// what a panel shows takes no more, and a closing gives them all back.
+TEST_F(PanelOpenings, OpeningRepaintingAndClosingLeavesNoPictureOrPaletteBehind)
+{
+    LoadCatalogue({Object("Kite", 60), Object("Ball", 30)});
+    StoreOwnedCounts({{0, 1}, {1, 2}});
+    folder_.Write("Images\\0.bmp", RampBitmap(60, 60));
     ScratchFolder photos;
     photos.Write("0.bmp", PhotoPattern{80, 60}.File());
     photos.Write("2.bmp", PhotoPattern{40, 90}.File());
     SetText("", "PhotoAlbumDirectory", photos.Path());
     SetDword("", "MaxPhoto", 2);
-    const int before = LiveGdiObjects();
-    for (PanelId panel : {kInfoPanel, kPhotoPanel, kCreditsPanel, kLuminaryPanel}) {
-        SCOPED_TRACE(kPanelCaptions[panel]);
-        HPALETTE palette = nullptr;
-        for (int i = 0; i < 10; ++i) {
-            HWND window = Open(panel);
+    struct {
+        PanelId panel;
+        int heldWhileOpen;  // at the least, beyond those held before it opened
+        bool exactly;
+        void (*turn)(HWND panel);  // shows something else in its place, or null
+    } const cases[] = {
+        {kStatsPanel, 21, false, nullptr},  // background, 19 faces and bars, palette
+        {kShopPanel, 2, false, [](HWND panel) { SelectEachItem(panel, IDC_SHOP_LIST); }},
+        {kOwnedItemsPanel, 2, false, [](HWND panel) { SelectEachItem(panel, IDC_OWNED_ITEMS_LIST); }},
+        {kInfoPanel, 1, false, nullptr},
+        // The photo and its palette, replaced on every turn.
+        {kPhotoPanel, 2, true,
+         [](HWND panel) {
+             ::SendMessageA(::GetDlgItem(panel, IDC_PHOTO_NEXT), BM_CLICK, 0, 0);
+             ::SendMessageA(::GetDlgItem(panel, IDC_PHOTO_NEXT), BM_CLICK, 0, 0);
+         }},
+        {kCreditsPanel, 1, false, nullptr},
+        {kLuminaryPanel, 1, false, nullptr},
+    };
+    static_assert(std::size(cases) == kPanelCount, "every panel");
+    // A panel's openings end at its first leak, so the next panel still
+    // starts from a count of its own.
+    for (const auto& c : cases) {
+        const int before = LiveGdiObjects();
+        for (int cycle = 0; cycle < 25 && LiveGdiObjects() == before; ++cycle) {
+            SCOPED_TRACE(std::string(kPanelCaptions[c.panel]) + ", opening " + std::to_string(cycle + 1));
+            HWND window = Open(c.panel);
             ASSERT_NE(window, nullptr);
-            EXPECT_GT(LiveGdiObjects(), before);
-            if (panel == kPhotoPanel) {
-                // Photos and palettes are replaced on every turn.
-                ::SendMessageA(::GetDlgItem(window, IDC_PHOTO_NEXT), BM_CLICK, 0, 0);
-                ::SendMessageA(::GetDlgItem(window, IDC_PHOTO_NEXT), BM_CLICK, 0, 0);
-                EXPECT_EQ(LiveGdiObjects(), before + 2);  // the photo and its palette
+            const int held = LiveGdiObjects();
+            if (c.exactly) {
+                EXPECT_EQ(held, before + c.heldWhileOpen);
+            } else {
+                EXPECT_GE(held, before + c.heldWhileOpen);
             }
-            palette = OpenPanelUnit(panel)->Palette();
-            Close(panel);
-            EXPECT_EQ(LiveGdiObjects(), before);
+            const HPALETTE palette = OpenPanelUnit(c.panel)->Palette();
+            EXPECT_NE(::GetObjectType(palette), 0u);
+            RepaintNow(window);
+            EXPECT_EQ(LiveGdiObjects(), held) << "after a repaint";
+            if (c.turn != nullptr) {
+                c.turn(window);
+                RepaintNow(window);
+                EXPECT_EQ(LiveGdiObjects(), held) << "after a turn";
+            }
+            Close(c.panel);
+            EXPECT_EQ(LiveGdiObjects(), before) << "after closing";
+            EXPECT_EQ(::GetObjectType(palette), 0u) << "after closing";
         }
-        EXPECT_EQ(::GetObjectType(palette), 0u);
     }
 }
 

@@ -1,6 +1,8 @@
 // Where panels open: default positions, clamping, remembered positions.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "panel_harness.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/framework/placement.h"
@@ -10,32 +12,64 @@ namespace {
 
 class Placement : public PanelHarness {};
 
-TEST(PlacementRules, DefaultPositionOfEachPanel)
+// Where a default position puts a panel along one axis of the work area: 10
+// pixels from its near or far edge, or in its middle.
+enum class Along { kNear, kMiddle, kFar };
+
+int32_t DefaultCoordinate(Along along, int32_t area, int32_t size)
 {
-    const AreaSize area{1000, 700};
-    const int32_t w = 300;
-    const int32_t h = 201;
+    switch (along) {
+    case Along::kNear:
+        return 10;
+    case Along::kMiddle:
+        return (area - size) / 2;
+    case Along::kFar:
+        return area - size - 10;
+    }
+    return -1;
+}
+
+TEST_F(Placement, EachPanelOpensAtItsDefaultPositionAtItsClientSize)
+{
+    const AreaSize area = WorkAreaSize();
     struct {
         PanelId panel;
-        int32_t x;
-        int32_t y;
+        Along x;
+        Along y;
+        SIZE client;  // 0 x 0: fitted to its photo
     } const cases[] = {
-        {kStatsPanel, 10, 700 - 201 - 10},       {kShopPanel, 1000 - 300 - 10, 10},
-        {kOwnedItemsPanel, 10, 10},                     {kInfoPanel, 350, 700 - 201 - 10},
-        {kPhotoPanel, 350, 10},                  {kCreditsPanel, 10, 10},
-        {kLuminaryPanel, 350, (700 - 201) / 2},
+        {kStatsPanel, Along::kNear, Along::kFar, {320, 240}},
+        {kShopPanel, Along::kFar, Along::kNear, {306, 261}},
+        {kOwnedItemsPanel, Along::kNear, Along::kNear, {306, 261}},
+        {kInfoPanel, Along::kMiddle, Along::kFar, {576, 432}},
+        {kPhotoPanel, Along::kMiddle, Along::kNear, {0, 0}},
+        {kCreditsPanel, Along::kNear, Along::kNear, {154, 460}},
+        {kLuminaryPanel, Along::kMiddle, Along::kMiddle, {180, 135}},
     };
+    static_assert(std::size(cases) == kPanelCount, "every panel");
     for (const auto& c : cases) {
-        int32_t x = -1;
-        int32_t y = -1;
-        DefaultPanelPosition(kPanels[c.panel].defaultPosition, area, w, h, &x, &y);
-        EXPECT_EQ(x, c.x) << kPanelCaptions[c.panel];
-        EXPECT_EQ(y, c.y) << kPanelCaptions[c.panel];
+        SCOPED_TRACE(kPanelCaptions[c.panel]);
+        HWND panel = Open(c.panel);
+        ASSERT_NE(panel, nullptr);
+        const RECT rect = OuterRect(panel);
+        EXPECT_EQ(rect.left, DefaultCoordinate(c.x, area.width, rect.right - rect.left));
+        EXPECT_EQ(rect.top, DefaultCoordinate(c.y, area.height, rect.bottom - rect.top));
+        if (c.client.cx != 0) {
+            RECT client{};
+            ::GetClientRect(panel, &client);
+            EXPECT_EQ(client.right, c.client.cx);
+            EXPECT_EQ(client.bottom, c.client.cy);
+        }
+        Close(c.panel);
     }
+}
+
+TEST(PlacementRules, CentringTruncatesTheHalf)
+{
     int32_t x = 0;
     int32_t y = 0;
-    DefaultPanelPosition(DefaultPosition::kCentre, area, 301, 202, &x, &y);
-    EXPECT_EQ(x, 349);  // halving truncates
+    DefaultPanelPosition(DefaultPosition::kCentre, {1000, 700}, 301, 202, &x, &y);
+    EXPECT_EQ(x, 349);
     EXPECT_EQ(y, 249);
 }
 
@@ -70,19 +104,11 @@ TEST_F(Placement, ClampsIntoTheWorkAreaUpperBoundLast)
     ::DestroyWindow(window);
 }
 
-TEST_F(Placement, StatisticsOpensBottomLeftThenWhereItWasClosed)
+TEST_F(Placement, StatisticsOpensWhereItWasClosed)
 {
-    const AreaSize area = WorkAreaSize();
     HWND panel = Open(kStatsPanel);
     ASSERT_NE(panel, nullptr);
-    RECT rect = OuterRect(panel);
-    EXPECT_EQ(rect.left, 10);
-    EXPECT_EQ(rect.bottom, area.height - 10);
-    RECT client{};
-    ::GetClientRect(panel, &client);
-    EXPECT_EQ(client.right, 320);
-    EXPECT_EQ(client.bottom, 240);
-
+    const RECT rect = OuterRect(panel);
     ::MoveWindow(panel, 123, 77, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     Pump();
     Close(kStatsPanel);

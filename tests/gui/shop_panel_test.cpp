@@ -1,10 +1,9 @@
 // The Shop panel in this process: its list, its fields, the Buy command and
-// what a purchase changes elsewhere.
+// what a purchase changes elsewhere; and the styles of both object lists.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "base/handles.h"
 #include "catalogue/object_database.h"
 #include "panel_harness.h"
 #include "panels/framework/panel_unit.h"
@@ -15,17 +14,6 @@
 
 namespace care::test {
 namespace {
-
-FixtureObject Object(const std::string& name, uint32_t price, const std::string& attributes = "")
-{
-    FixtureObject object;
-    object.typeName = "thing";
-    object.displayName = name;
-    object.description = "About " + name;
-    object.attributes = attributes;
-    object.price = price;
-    return object;
-}
 
 std::string FieldText(HWND panel, int id)
 {
@@ -62,15 +50,31 @@ protected:
     }
 };
 
-// No border of its own: the background's white field frames the list.
-TEST_F(ShopPanel, ListHasExactlyItsOwnStyles)
+class ObjectLists : public PanelHarness {};
+
+// No border of their own: the background's white field frames each list.
+TEST_F(ObjectLists, HaveExactlyTheirOwnStyles)
 {
     LoadCatalogue({Object("apple", 5)});
-    ASSERT_NE(Open(kShopPanel), nullptr);
-    // The list hides its scroll bar while every item fits, which clears WS_VSCROLL.
-    const DWORD style = static_cast<DWORD>(::GetWindowLongA(List(), GWL_STYLE)) & ~WS_VSCROLL;
-    EXPECT_EQ(style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT));
-    EXPECT_EQ(::GetWindowLongA(List(), GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0);
+    struct {
+        PanelId panel;
+        int listId;
+        DWORD styles;
+    } const cases[] = {
+        {kShopPanel, IDC_SHOP_LIST, WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT},
+        {kOwnedItemsPanel, IDC_OWNED_ITEMS_LIST,
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kPanelCaptions[c.panel]);
+        HWND panel = Open(c.panel);
+        ASSERT_NE(panel, nullptr);
+        const HWND list = ::GetDlgItem(panel, c.listId);
+        // A list hides its scroll bar while every item fits, which clears WS_VSCROLL.
+        const DWORD style = static_cast<DWORD>(::GetWindowLongA(list, GWL_STYLE)) & ~WS_VSCROLL;
+        EXPECT_EQ(style, c.styles);
+        EXPECT_EQ(::GetWindowLongA(list, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0);
+    }
 }
 
 TEST_F(ShopPanel, ListsTheCatalogueInOrderAndOpensOnObjectZero)
@@ -305,23 +309,6 @@ TEST_F(ShopPanel, TheOpenedOrInvokedPanelStaysActive)
     Pump();
     EXPECT_EQ(::GetActiveWindow(), stats);
     EXPECT_EQ(::GetForegroundWindow(), stats);
-}
-
-TEST_F(ShopPanel, OpeningAndClosingLeavesNoPictureOrPaletteBehind)
-{
-    LoadCatalogue({Object("Kite", 60), Object("Ball", 30)});
-    StoreOwnedCounts({{0, 1}, {1, 2}});
-    const std::vector<uint8_t> picture = RampBitmap(60, 60);
-    folder_.Write("Images\\0.bmp", picture);
-    for (PanelId panel : {kShopPanel, kOwnedItemsPanel}) {
-        const int before = LiveGdiObjects();
-        for (int i = 0; i < 20; ++i) {
-            ASSERT_NE(Open(panel), nullptr);
-            EXPECT_GT(LiveGdiObjects(), before + 1) << panel;  // background, picture, palette at least
-            Close(panel);
-            EXPECT_EQ(LiveGdiObjects(), before) << panel;
-        }
-    }
 }
 
 }  // namespace

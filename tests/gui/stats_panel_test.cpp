@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "base/handles.h"
 #include "panel_harness.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/stats_panel.h"
@@ -136,20 +135,6 @@ TEST_F(StatsPanel, FieldsShowMoneyAndDaysUnsigned)
     RefreshStatsMoney();
     ::GetDlgItemTextA(panel, IDC_STATS_MONEY, text, sizeof(text));
     EXPECT_STREQ(text, "10");
-}
-
-TEST_F(StatsPanel, OpeningAndClosingLeavesNoPictureOrPaletteBehind)
-{
-    const int before = LiveGdiObjects();
-    HPALETTE palette = nullptr;
-    for (int i = 0; i < 25; ++i) {
-        ASSERT_NE(Open(kStatsPanel), nullptr);
-        EXPECT_GT(LiveGdiObjects(), before + 20);  // background, 19 faces and bars, palette
-        palette = OpenPanelUnit(kStatsPanel)->Palette();
-        Close(kStatsPanel);
-        EXPECT_EQ(LiveGdiObjects(), before);
-    }
-    EXPECT_EQ(::GetObjectType(palette), 0u);
 }
 
 // The score-board button's own procedure, wrapped to see keys reach it.

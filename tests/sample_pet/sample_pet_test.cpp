@@ -117,16 +117,8 @@ protected:
             {"Food", "Apple", "Crisp.", "EF", 10, {5, 0, 0, 0, 100}, {1, 2, 3, 4}},
             {"Toy", "Ball", "Round.", "ABC", 20, {0, 50}, {5, 6, 7, 8}},
         };
-        CreateRoot();
-        folder_.Write("objects.bin", BuildCatalogue(objects));
-        SetText("", "LocalRoot", folder_.Path());
-        SetText("", "DataBaseFile", "objects.bin");
-        for (int i = 0; i < 8; ++i) {
-            SetDword("Stats", kStatValueNames[i], 900);
-        }
-        std::vector<uint8_t> owned(2 * 4, 0);
-        PutWord(owned, 1 * 4, 3);
-        SetBinary("", "ownedItems", owned);
+        InstallCatalogue(folder_, objects);
+        StorePet(900, std::nullopt, objects.size(), {{1, 3}});
     }
 
     void StartBoth()

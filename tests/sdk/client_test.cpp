@@ -179,17 +179,8 @@ protected:
             {"Care", "Brush", "Soft.", "", 40, {-2000}, {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}},
             {"Gift", "Card", "Kind.", "\xFFZ", 50, {}, {}},
         };
-        CreateRoot();
-        folder_.Write("objects.bin", BuildCatalogue(objects));
-        SetText("", "LocalRoot", folder_.Path());
-        SetText("", "DataBaseFile", "objects.bin");
-        for (int i = 0; i < 8; ++i) {
-            SetDword("Stats", kStatValueNames[i], 600);
-        }
-        SetDword("", "Money", 1000);
-        std::vector<uint8_t> owned(4 * 4, 0);
-        PutWord(owned, 1 * 4, 3);
-        SetBinary("", "ownedItems", owned);
+        InstallCatalogue(folder_, objects);
+        StorePet(600, 1000, objects.size(), {{1, 3}});
     }
 
     void StartServer()

@@ -1,7 +1,5 @@
 #include "panel_harness.h"
 
-#include <cstring>
-
 #include "catalogue/object_database.h"
 #include "panels/framework/system_font.h"
 #include "settings/settings_store.h"
@@ -135,21 +133,15 @@ void PanelHarness::Hear(int32_t value)
 
 void PanelHarness::LoadCatalogue(const std::vector<FixtureObject>& objects)
 {
-    folder_.Write("objects.bin", BuildCatalogue(objects));
+    InstallCatalogue(folder_, objects);
     ::CreateDirectoryA((folder_.Path() + "Images").c_str(), nullptr);
-    SetText("", "LocalRoot", folder_.Path());
-    SetText("", "DataBaseFile", "objects.bin");
     RedirectSettingsRootForTests(root_.c_str());  // forget cached settings
     ASSERT_EQ(LoadObjectDatabase(), 1);
 }
 
-void PanelHarness::StoreOwnedCounts(const std::vector<std::pair<int, int32_t>>& counts)
+void PanelHarness::StoreOwnedCounts(const OwnedCounts& counts)
 {
-    std::vector<uint8_t> bytes(kOwnedSlots * sizeof(int32_t), 0);
-    for (const auto& [object, count] : counts) {
-        std::memcpy(bytes.data() + object * sizeof(int32_t), &count, sizeof(count));
-    }
-    SetBinary("", "ownedItems", bytes);
+    SetBinary("", "ownedItems", OwnedRecord(kOwnedSlots, counts));
     LoadPetState();
 }
 

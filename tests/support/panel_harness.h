@@ -34,7 +34,7 @@ protected:
     void LoadCatalogue(const std::vector<FixtureObject>& objects);
     // Stores these owned counts (object, count; all others 0) and loads the
     // pet state from them.
-    void StoreOwnedCounts(const std::vector<std::pair<int, int32_t>>& counts);
+    void StoreOwnedCounts(const OwnedCounts& counts);
     void SetMoney(uint32_t money);
     // Every PetUpdateShare the stand-in pet program heard, in order; onHeard_
     // runs inside each, as the pet program's own handling would.

@@ -174,6 +174,25 @@ std::vector<std::string> ScratchRegistry::AllValueNames()
     return names;
 }
 
+void ScratchRegistry::InstallCatalogue(const ScratchFolder& folder, const std::vector<FixtureObject>& objects)
+{
+    CreateRoot();
+    folder.Write("objects.bin", BuildCatalogue(objects));
+    SetText("", "LocalRoot", folder.Path());
+    SetText("", "DataBaseFile", "objects.bin");
+}
+
+void ScratchRegistry::StorePet(uint32_t stat, std::optional<uint32_t> money, size_t slots, const OwnedCounts& owned)
+{
+    for (const char* name : kStatValueNames) {
+        SetDword("Stats", name, stat);
+    }
+    if (money) {
+        SetDword("", "Money", *money);
+    }
+    SetBinary("", "ownedItems", OwnedRecord(slots, owned));
+}
+
 ScratchFolder::ScratchFolder()
 {
     char temp[MAX_PATH];
@@ -241,6 +260,26 @@ std::string ScratchFolder::WriteSparse(const std::string& name, const std::vecto
 void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t word)
 {
     std::memcpy(bytes.data() + offset, &word, sizeof(word));
+}
+
+FixtureObject Object(const std::string& name, uint32_t price, const std::string& attributes)
+{
+    FixtureObject object;
+    object.typeName = "thing";
+    object.displayName = name;
+    object.description = "About " + name;
+    object.attributes = attributes;
+    object.price = price;
+    return object;
+}
+
+std::vector<uint8_t> OwnedRecord(size_t slots, const OwnedCounts& owned)
+{
+    std::vector<uint8_t> bytes(slots * sizeof(int32_t), 0);
+    for (const auto& [object, count] : owned) {
+        std::memcpy(bytes.data() + static_cast<size_t>(object) * sizeof(int32_t), &count, sizeof(count));
+    }
+    return bytes;
 }
 
 std::vector<uint8_t> BuildCatalogue(const std::vector<FixtureObject>& objects)

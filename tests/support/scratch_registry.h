@@ -9,10 +9,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace care::test {
+
+struct FixtureObject;
+class ScratchFolder;
+
+// Owned counts as (object, count); every object not named holds none.
+using OwnedCounts = std::vector<std::pair<int, int32_t>>;
 
 class ScratchRegistry : public ::testing::Test {
 protected:
@@ -34,6 +42,13 @@ protected:
     uint64_t Date(const std::string& subkey);
     // Names of every value below the root, recursively, "subkey\name".
     std::vector<std::string> AllValueNames();
+
+    // What an installation leaves: the root, and a catalogue of these
+    // objects written to folder as the settings name it.
+    void InstallCatalogue(const ScratchFolder& folder, const std::vector<FixtureObject>& objects);
+    // A pet as a server leaves it: every statistic at stat, the money (when
+    // given) and the owned counts in a record of slots counts.
+    void StorePet(uint32_t stat, std::optional<uint32_t> money, size_t slots, const OwnedCounts& owned);
 
     std::string root_;
 };
@@ -69,6 +84,10 @@ struct FixtureObject {
 };
 std::vector<uint8_t> BuildCatalogue(const std::vector<FixtureObject>& objects);
 void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t word);
+// An object of type "thing" described as "About <name>".
+FixtureObject Object(const std::string& name, uint32_t price = 0, const std::string& attributes = "");
+// The stored ownedItems record: slots counts, these set, all others 0.
+std::vector<uint8_t> OwnedRecord(size_t slots, const OwnedCounts& owned);
 
 // A bottom-up 8-bit BMP file with this colour table (0x00RRGGBB entries) and
 // the colour index pixel(x, y) at each pixel.

@@ -52,10 +52,7 @@ protected:
         for (int n = 0; n < count; ++n) {
             objects[n] = {"Thing", "Thing " + std::to_string(n), "", "", 1, {n}, {}};
         }
-        CreateRoot();
-        folder_.Write("objects.bin", BuildCatalogue(objects));
-        SetText("", "LocalRoot", folder_.Path());
-        SetText("", "DataBaseFile", "objects.bin");
+        InstallCatalogue(folder_, objects);
         ASSERT_EQ(LoadObjectDatabase(), 1);
     }
 
