@@ -25,16 +25,6 @@
 namespace care::test {
 namespace {
 
-FixtureObject Object(const std::string& name, uint32_t price)
-{
-    FixtureObject object;
-    object.typeName = "thing";
-    object.displayName = name;
-    object.description = "About " + name;
-    object.price = price;
-    return object;
-}
-
 std::function<void()> gOnShellAsks;
 
 // A top-level window, as every program's is, that sees the shell's DDE
