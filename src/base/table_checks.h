@@ -7,6 +7,25 @@
 
 namespace care {
 
+// A column a row leaves out stops the build with an error that names it:
+// give each member of a row struct the default initialiser
+// MissingColumn<"name">{}, and build the rows in a constant expression.
+template <std::size_t kLength>
+struct ColumnName {
+    char text[kLength];
+    consteval ColumnName(const char (&name)[kLength])
+    {
+        for (std::size_t i = 0; i < kLength; ++i) {
+            text[i] = name[i];
+        }
+    }
+};
+template <ColumnName kColumn>
+struct MissingColumn {
+    template <typename T>
+    operator T() const;  // never defined, and not constexpr: the error says which column
+};
+
 // Whether row i carries id i in the given column (rows: an array of rows).
 template <typename Rows, typename Column>
 consteval bool EveryRowInPlace(const Rows& rows, Column column)

@@ -54,7 +54,7 @@ enum class RepeatedMove { kNone, kStoredPosition, kDefaultThenStored };
 // which fits its window to what it shows and then places it.
 enum class Sizing { kTableSize, kSizesItself };
 
-// The panels' own units, which only the panels' code defines.
+// The factory of each panel's unit: declared here, defined by the unit.
 class PanelUnit;
 using PanelFactory = std::unique_ptr<PanelUnit> (*)();
 std::unique_ptr<PanelUnit> MakeStatsPanel();
@@ -64,23 +64,6 @@ std::unique_ptr<PanelUnit> MakeInfoBookPanel();
 std::unique_ptr<PanelUnit> MakePhotoAlbumPanel();
 std::unique_ptr<PanelUnit> MakeCreditsPanel();
 std::unique_ptr<PanelUnit> MakeLuminaryPanel();
-
-// A column a row leaves out stops the build with an error that names it.
-template <std::size_t kLength>
-struct ColumnName {
-    char text[kLength];
-    consteval ColumnName(const char (&name)[kLength])
-    {
-        for (std::size_t i = 0; i < kLength; ++i) {
-            text[i] = name[i];
-        }
-    }
-};
-template <ColumnName kColumn>
-struct MissingColumn {
-    template <typename T>
-    operator T() const;  // never defined, and not constexpr: the error says which column
-};
 
 struct PanelDefinition {
     PanelId id = MissingColumn<"id">{};
@@ -106,10 +89,14 @@ struct PanelDefinition {
     int passingOnRank = MissingColumn<"passingOnRank">{};        // activation, focus, palette
 };
 
-// The rows exist only while compiling. The factory column makes the rows
-// name every panel's code, so only the panels' framework keeps a copy at run
-// time (panels/framework/panel_table.h); everyone else reads the columns
-// below, which hold no code addresses, and so never links a panel.
+// The rows exist only while compiling. Their factory column names every
+// panel's code (declared above, defined by the units), so only code that
+// copies the rows into a variable of its own holds those addresses at run
+// time, and only the panels' framework does (panels/framework/panel_table.h).
+// Everyone else (the settings store, the request table, the tools) reads
+// columns made from the rows, which hold no code addresses: looping over
+// them at run time links no panel, and keeping the rows themselves outside
+// the panels would fail to link once the panels are a library of their own.
 consteval std::array<PanelDefinition, kPanelCount> PanelRows()
 {
     return {{
