@@ -3,32 +3,55 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace care {
 
-// Whether row i carries id i in the given column.
-template <typename Row, std::size_t kCount, typename Id>
-consteval bool EveryRowInPlace(const Row (&rows)[kCount], Id Row::*column)
+// A column a row leaves out stops the build with an error that names it:
+// give each member of a row struct the default initialiser
+// MissingColumn<"name">{}, and build the rows in a constant expression.
+template <std::size_t kLength>
+struct ColumnName {
+    char text[kLength];
+    consteval ColumnName(const char (&name)[kLength])
+    {
+        for (std::size_t i = 0; i < kLength; ++i) {
+            text[i] = name[i];
+        }
+    }
+};
+template <ColumnName kColumn>
+struct MissingColumn {
+    template <typename T>
+    operator T() const;  // never defined, and not constexpr: the error says which column
+};
+
+// Whether row i carries id i in the given column (rows: an array of rows).
+template <typename Rows, typename Column>
+consteval bool EveryRowInPlace(const Rows& rows, Column column)
 {
-    for (std::size_t i = 0; i < kCount; ++i) {
-        if (static_cast<std::size_t>(rows[i].*column) != i) {
+    std::size_t i = 0;
+    for (const auto& row : rows) {
+        if (static_cast<std::size_t>(row.*column) != i++) {
             return false;
         }
     }
     return true;
 }
 
-// Whether an order of kCount ids names each of 0 … kCount − 1 exactly once.
-template <typename Id, std::size_t kCount>
-consteval bool HoldsEachOnce(const Id (&order)[kCount])
+// Whether every name is there, not empty, and none is given twice.
+template <std::size_t kCount>
+consteval bool EveryNameDistinct(const char* const (&names)[kCount])
 {
-    bool seen[kCount] = {};
-    for (Id id : order) {
-        const auto index = static_cast<std::size_t>(id);
-        if (index >= kCount || seen[index]) {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (names[i] == nullptr || names[i][0] == '\0') {
             return false;
         }
-        seen[index] = true;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (std::string_view(names[i]) == std::string_view(names[j])) {
+                return false;
+            }
+        }
     }
     return true;
 }

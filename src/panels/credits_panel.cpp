@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include "panels/framework/panel_unit.h"
-#include "panels/panel_units.h"
 
 namespace care {
 

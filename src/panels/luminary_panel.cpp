@@ -6,7 +6,6 @@
 #include "panels/framework/late_bound.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/framework/pictures.h"
-#include "panels/panel_units.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 

@@ -12,7 +12,6 @@
 #include "panels/framework/object_list.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/framework/system_font.h"
-#include "panels/panel_units.h"
 #include "resources/resource_ids.h"
 #include "state/pet_state.h"
 

@@ -7,7 +7,6 @@
 #include "base/handles.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/framework/pictures.h"
-#include "panels/panel_units.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 

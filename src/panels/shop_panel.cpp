@@ -9,7 +9,6 @@
 #include "panels/framework/late_bound.h"
 #include "panels/framework/object_list.h"
 #include "panels/framework/panel_unit.h"
-#include "panels/panel_units.h"
 #include "resources/resource_ids.h"
 #include "settings/installation_paths.h"
 #include "state/pet_state.h"

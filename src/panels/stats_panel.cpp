@@ -7,7 +7,6 @@
 #include "base/handles.h"
 #include "panels/framework/panel_unit.h"
 #include "panels/framework/pictures.h"
-#include "panels/panel_units.h"
 #include "panels/score_board_page.h"
 #include "resources/resource_ids.h"
 #include "state/pet_state.h"

@@ -3,21 +3,14 @@
 #ifndef CARE_RESOURCE_IDS_H
 #define CARE_RESOURCE_IDS_H
 
-/* Dialog templates, one per panel. */
-#define IDD_STATS 101
-#define IDD_SHOP 102
-#define IDD_OWNED_ITEMS 103
-#define IDD_INFO 149
-#define IDD_PHOTO 150
-#define IDD_CREDITS 208
-#define IDD_LUMINARY 209
+/* Each panel's template and background: with its row. */
+#include "transport/panel_rows.h"
 
 /* Statistics panel: controls. */
 #define IDC_STATS_MONEY 1004
 #define IDC_STATS_SCORE_BUTTON 1007
 #define IDC_STATS_DAYS 1009
 /* Statistics panel: pictures. */
-#define IDB_STATS_BACKGROUND 103
 #define IDB_SCORE_NORMAL 108
 #define IDB_SCORE_PRESSED 109
 #define IDB_SCORE_FOCUSED 105
@@ -44,7 +37,6 @@
 #define IDC_SHOP_PRICE 1002
 #define IDC_SHOP_DESCRIPTION 1003
 #define IDC_SHOP_MONEY 1004
-#define IDB_SHOP_BACKGROUND 119
 #define IDB_BUY_NORMAL 113
 #define IDB_BUY_PRESSED 114
 #define IDB_BUY_FOCUSED 110
@@ -54,7 +46,6 @@
 /* Owned Items panel. */
 #define IDC_OWNED_ITEMS_DESCRIPTION 1003
 #define IDC_OWNED_ITEMS_LIST 1006
-#define IDB_OWNED_ITEMS_BACKGROUND 120
 
 /* Info Book panel. */
 #define IDC_INFO_PREVIOUS 1011
@@ -77,12 +68,7 @@
 #define IDC_PHOTO_PREVIOUS 1011
 #define IDC_PHOTO_NEXT 1012
 
-/* Credits panel. */
-#define IDB_CREDITS_BACKGROUND 207
-
-/* Partner panel (captioned Luminary): its buttons are the dialog's IDOK and
-   IDCANCEL. */
-#define IDB_LUMINARY_BACKGROUND 210
+/* Partner panel: its buttons are the dialog's IDOK and IDCANCEL. */
 #define IDB_CANCEL_NORMAL 211
 #define IDB_CANCEL_PRESSED 212
 #define IDB_OK_PRESSED 213

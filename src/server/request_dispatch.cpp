@@ -1,7 +1,10 @@
 #include "server/request_dispatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "backup/daily_backup.h"
 #include "base/table_checks.h"
@@ -120,24 +123,20 @@ LRESULT Invoke(LPARAM)
 using ArgumentOperation = LRESULT (*)(LPARAM argument);
 
 struct RequestRow {
-    RequestId request;
-    size_t blockSize;           // non-zero: the request carries a block of this layout
-    BlockOperation onBlock;     // run on the block of the request's own name
-    ArgumentOperation onArgument;
+    RequestId request = kRequestCount;  // a row nobody filled stays out of place
+    size_t blockSize = 0;               // non-zero: the request carries a block of this layout
+    BlockOperation onBlock = nullptr;   // run on the block of the request's own name
+    ArgumentOperation onArgument = nullptr;
 };
 
-// Indexed by registration order: row i is request i.
-constexpr RequestRow kRequestTable[kRequestCount] = {
+// Every request but those that open a panel, whose rows come from the panel
+// rows below.
+constexpr RequestRow kOwnRequests[] = {
     {kPetStatsObj, kStatsBlockSize, StatsObjectOnBlock, nullptr},
     {kPetStatsExp, kStatsBlockSize, StatsDeltasOnBlock, nullptr},
     {kPetStatsGet, kStatsBlockSize, StatsCopyOnBlock, nullptr},
     {kPetGetObjectType, kQueryBlockMinSize, ObjectTypeOnBlock, nullptr},
     {kPetGetObjectAttr, kQueryBlockMinSize, ObjectAttrOnBlock, nullptr},
-    {kPetInvokeStats, 0, nullptr, Invoke<kStatsPanel>},
-    {kPetInvokeUse, 0, nullptr, Invoke<kOwnedItemsPanel>},
-    {kPetInvokeShop, 0, nullptr, Invoke<kShopPanel>},
-    {kPetInvokeInfo, 0, nullptr, Invoke<kInfoPanel>},
-    {kPetInvokePhoto, 0, nullptr, Invoke<kPhotoPanel>},
     {kPetMainWindow, 0, nullptr, RememberPetWindow},
     {kPetUpdateShare, 0, nullptr, Nothing},
     {kPetUseObj, 0, nullptr, UseObject},
@@ -146,9 +145,27 @@ constexpr RequestRow kRequestTable[kRequestCount] = {
     {kPetParamGet, kParamBlockSize, ParamsOnBlock, nullptr},
     {kPetGetDays, 0, nullptr, AnswerDayCount},
     {kPetTidyRegistry, 0, nullptr, SuppressSaving},
-    {kPetInvokeLuminary, 0, nullptr, Invoke<kLuminaryPanel>},
-    {kPetInvokeCredits, 0, nullptr, Invoke<kCreditsPanel>},
 };
+
+template <size_t... kPanel>
+consteval std::array<RequestRow, kRequestCount> RequestTable(std::index_sequence<kPanel...>)
+{
+    std::array<RequestRow, kRequestCount> rows{};
+    for (const RequestRow& row : kOwnRequests) {
+        rows[row.request] = row;
+    }
+    constexpr ArgumentOperation kOpeners[] = {Invoke<static_cast<PanelId>(kPanel)>...};
+    for (const PanelDefinition& panel : PanelRows()) {
+        rows[panel.request] = {panel.request, 0, nullptr, kOpeners[panel.id]};
+    }
+    return rows;
+}
+
+// Indexed by registration order: row i is request i. A request given a row
+// twice (here and by a panel) leaves another without one, which the check
+// finds.
+constexpr std::array<RequestRow, kRequestCount> kRequestTable = RequestTable(std::make_index_sequence<kPanelCount>());
+static_assert(std::size(kOwnRequests) + kPanelCount == kRequestCount, "every request needs exactly one row");
 static_assert(EveryRowInPlace(kRequestTable, &RequestRow::request), "row i of the request table must be request i");
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/handles.h"
-#include "base/panel_names.h"
+#include "transport/panel_rows.h"
 #include "settings/stat_value_names.h"
 
 namespace care {
@@ -69,9 +69,9 @@ bool ReadScoreCodeWords(std::vector<std::string>* words);
 bool ReadScoreCodeWordStep(uint32_t* step);
 
 // The names under which the panels' positions are stored under
-// DialogPositions ("x" + name and "y" + name), by panel.
-inline constexpr const char* kPanelPositionNames[kPanelCount] = {"Stats", "Shop",    "Use",     "Info",
-                                                                 "Photo", "Credits", "Luminary"};
+// DialogPositions ("x" + name and "y" + name), by panel: the rows' column.
+inline constexpr PanelColumn<const char*> kPanelPositionColumn = ColumnOfPanels(&PanelDefinition::positionName);
+inline constexpr const char* const (&kPanelPositionNames)[kPanelCount] = kPanelPositionColumn.cells;
 
 // The reader replaces each coordinate only when its value is stored.
 

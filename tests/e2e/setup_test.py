@@ -132,6 +132,9 @@ try:
         expect((name + "\0\0" + value).encode("utf-16-le") in image or
                (name + "\0" + value).encode("utf-16-le") in image, f"Setup.exe's version information lacks {name}")
     menu = start_menu()
+    entries = ["Start Care Depot", "Uninstall Care Depot", "Sample Pet"] + [caption for caption, _ in panel_entries]
+    found = sorted(name[:-4] for name in os.listdir(menu)) if menu and os.path.isdir(menu) else []
+    expect(found == sorted(entries), f"the Start menu holds {found}, wants {sorted(entries)}")
     for name in ["Start Care Depot", "Uninstall Care Depot"] + [caption for caption, _ in panel_entries]:
         path = menu and os.path.join(menu, name + ".lnk")
         if expect(path and os.path.isfile(path), f"no Start-menu entry {name}") and name != "Uninstall Care Depot":

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/handles.h"
-#include "base/panel_names.h"
+#include "transport/panel_rows.h"
 #include "care_depot/client.h"
 #include "scratch_registry.h"
 #include "server_process.h"

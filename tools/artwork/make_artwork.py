@@ -5,6 +5,7 @@
     /usr/bin/python3 tools/artwork/make_artwork.py --check OUTDIR [--catalogue PATH]
 
 OUTDIR/bitmaps/<id>.bmp       every bitmap resource
+OUTDIR/artwork_pictures.h     their ids and sizes, which the build checks the panel rows against
 OUTDIR/care_depot.ico         the product's icon (16, 24, 32, 48 and 256 px)
 OUTDIR/demo/Images/<n>.bmp    one 60 x 60 picture per catalogue object
 OUTDIR/demo/Photos/<n>.bmp    the album's photos
@@ -125,6 +126,30 @@ def write_picture(path, rgb, palette=None):
     bmp8.write(path, to_indexed(rgb, palette), palette)
 
 
+def write_picture_list(path):
+    """Every bitmap resource's id and size, and whether it is a palette source, for the C++ build to check
+    each panel's background and client size against."""
+    sources = {panel.source for panel in PANELS.values()}
+    lines = ["/* Written by make_artwork.py: every bitmap resource it paints. */",
+             "#pragma once",
+             "",
+             "namespace care {",
+             "",
+             "struct ArtworkPicture {",
+             "    int id;",
+             "    int width;",
+             "    int height;",
+             "    bool paletteSource;  /* its panel's palette is built from it */",
+             "};",
+             "",
+             "inline constexpr ArtworkPicture kArtworkPictures[] = {"]
+    for rid, w, h, _, _ in sorted(RESOURCES, key=lambda row: row[0]):
+        lines.append("    {%d, %d, %d, %s}," % (rid, w, h, "true" if rid in sources else "false"))
+    lines += ["};", "", "}  // namespace care", ""]
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines))
+
+
 def generate(outdir, catalogue_path):
     pictures = Pictures()
     bitmaps = ensure_dir(os.path.join(outdir, "bitmaps"))
@@ -135,6 +160,7 @@ def generate(outdir, catalogue_path):
         for rid, image in zip(ids, images):
             write_picture(os.path.join(bitmaps, "%d.bmp" % rid), image, palette)
 
+    write_picture_list(os.path.join(outdir, "artwork_pictures.h"))
     product_icon.write(os.path.join(outdir, "care_depot.ico"))
     product_icon.write_sidebar(os.path.join(outdir, "setup_sidebar.bmp"))
 
@@ -147,7 +173,7 @@ def generate(outdir, catalogue_path):
         write_picture(os.path.join(photos_dir, "%d.bmp" % n), demo.photo(n, size))
     sounds_dir = ensure_dir(os.path.join(outdir, "demo", "Sounds"))
     demo.write_refusal_sound(os.path.join(sounds_dir, "187.wav"))
-    return len(RESOURCES) + 1 + len(objects) + len(PHOTO_SIZES) + 1
+    return len(RESOURCES) + 2 + len(objects) + len(PHOTO_SIZES) + 1
 
 
 # --- checking -------------------------------------------------------------

@@ -75,7 +75,7 @@ int Uninstall(const Arguments& args)
     return care::UninstallPet(options);
 }
 
-int Open(const Arguments& args) { return care::OpenPanel(care::FindPanelRequest(args.panel)); }
+int Open(const Arguments& args) { return care::AskServerForPanel(care::FindPanelRequest(args.panel)); }
 
 // The file by its wide name: a folder outside the ANSI code page works too.
 int Export(const Arguments& args) { return care::ExportPet(care::WideArgument(args.backupFile)); }

@@ -47,7 +47,7 @@ int RunOwnSubcommand(const char* subcommand)
 
 }  // namespace
 
-int OpenPanel(const PanelRequest& panel)
+int AskServerForPanel(const PanelRequest& panel)
 {
     const char* request = kRequestNames[panel.id];
     if (LocateServer() == nullptr) {
@@ -56,7 +56,7 @@ int OpenPanel(const PanelRequest& panel)
             return Complain(started, std::string("cannot open the panel: ") + request + " needs a running server");
         }
     }
-    if (const int sent = CheckRequest(panel.invoke(), request); sent != kExitOk) {
+    if (const int sent = CheckRequest(SendPanelRequest(panel), request); sent != kExitOk) {
         return sent;
     }
     std::cout << "sent " << request << "\n";

@@ -9,6 +9,6 @@ namespace care {
 // Starts the server if none answers (as `companion start` does, with its
 // words for a failed start), then sends the panel's invoke request. Returns
 // the companion's exit code.
-int OpenPanel(const PanelRequest& panel);
+int AskServerForPanel(const PanelRequest& panel);
 
 }  // namespace care

@@ -2,7 +2,7 @@
 // would: what scripts and tests use to press a panel's buttons.
 #pragma once
 
-#include "base/panel_names.h"
+#include "transport/panel_rows.h"
 
 namespace care {
 

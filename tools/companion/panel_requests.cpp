@@ -1,21 +1,30 @@
 #include "companion/panel_requests.h"
 
-#include <iterator>
+#include <array>
+
+#include "client_link.h"
 
 namespace care {
 
 namespace {
 
-const PanelRequest kPanelRequests[] = {
-    {"stats", kPetInvokeStats, kStatsPanel, cd_invoke_stats},
-    {"use", kPetInvokeUse, kOwnedItemsPanel, cd_invoke_use},
-    {"shop", kPetInvokeShop, kShopPanel, cd_invoke_shop},
-    {"info", kPetInvokeInfo, kInfoPanel, cd_invoke_info},
-    {"photo", kPetInvokePhoto, kPhotoPanel, cd_invoke_photo},
-    {"luminary", kPetInvokeLuminary, kLuminaryPanel, cd_invoke_luminary},
-    {"credits", kPetInvokeCredits, kCreditsPanel, cd_invoke_credits},
-};
-static_assert(std::size(kPanelRequests) == kPanelCount, "one command-line name per panel");
+// In the order of the requests, which is the order the command line has
+// always listed them in.
+consteval std::array<PanelRequest, kPanelCount> PanelRequestsByRequest()
+{
+    std::array<PanelRequest, kPanelCount> requests{};
+    size_t count = 0;
+    for (int request = 0; request < kRequestCount; ++request) {
+        for (const PanelDefinition& row : PanelRows()) {
+            if (row.request == request) {
+                requests[count++] = {row.commandName, row.request, row.id};
+            }
+        }
+    }
+    return requests;
+}
+
+constexpr std::array<PanelRequest, kPanelCount> kPanelRequests = PanelRequestsByRequest();
 
 }  // namespace
 
@@ -37,5 +46,7 @@ std::vector<std::string> PanelNames()
     }
     return names;
 }
+
+cd_result SendPanelRequest(const PanelRequest& panel) { return sdk::SendRequest(panel.id, 0, nullptr); }
 
 }  // namespace care

@@ -1,12 +1,12 @@
-// The seven panels as the companion's command line names them, with the
-// request that opens each, the panel it opens and how it is sent.
+// The panels as the companion's command line names them, with the request
+// that opens each and the panel it opens: read from the panel rows.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "base/panel_names.h"
 #include "care_depot/client.h"
+#include "transport/panel_rows.h"
 #include "transport/request_messages.h"
 
 namespace care {
@@ -15,14 +15,17 @@ struct PanelRequest {
     const char* name;
     RequestId id;
     PanelId panel;
-    cd_result (*invoke)(void);  // the client library's function for the request
 };
 
 // The row of a name that PanelNames lists; the first row for any other
 // (CLI11 admits only those names).
 const PanelRequest& FindPanelRequest(const std::string& name);
 
-// The names in their command-line order.
+// The names in their command-line order: that of the requests.
 std::vector<std::string> PanelNames();
+
+// Sends the panel's invoke request through the client library, as its
+// PetInvoke... function does.
+cd_result SendPanelRequest(const PanelRequest& panel);
 
 }  // namespace care

@@ -73,7 +73,7 @@ cd_result ObjectAttr(const RequestArguments& args, Answer& answer)
     return cd_object_attr(args.object, answer.text.data(), answer.text.size(), &answer.value);
 }
 cd_result ParamGet(const RequestArguments& args, Answer& answer) { return cd_param_get(args.object, answer.params); }
-cd_result Invoke(const RequestArguments& args, Answer&) { return FindPanelRequest(args.panel).invoke(); }
+cd_result Invoke(const RequestArguments& args, Answer&) { return SendPanelRequest(FindPanelRequest(args.panel)); }
 cd_result UseObject(const RequestArguments& args, Answer&) { return cd_use_object(args.object); }
 cd_result Visible(const RequestArguments& args, Answer&) { return cd_visible(args.flag); }
 cd_result AddMoney(const RequestArguments& args, Answer&) { return cd_add_money(args.amount); }

@@ -129,15 +129,9 @@ UninstPage custom un.ConfirmCreate un.ConfirmLeave
   Pop $0
 !macroend
 
-; One Start-menu entry per panel, named by its caption, and what opens it.
-!macro PanelShortcuts DO
-  !insertmacro ${DO} "Statistics" "stats"
-  !insertmacro ${DO} "Shop" "shop"
-  !insertmacro ${DO} "Owned Items" "use"
-  !insertmacro ${DO} "Info Book" "info"
-  !insertmacro ${DO} "Photo Album" "photo"
-  !insertmacro ${DO} "Credits" "credits"
-!macroend
+; One Start-menu entry per panel, named by its caption, and what opens it:
+; PanelShortcuts, written while building from the panel rows.
+!include "${PANEL_SHORTCUTS}"
 !macro CreatePanelShortcut CAPTION PANEL
   CreateShortCut "${MENU_FOLDER}\${CAPTION}.lnk" "$INSTDIR\companion.exe" "open ${PANEL}" "$INSTDIR\CareDepot.exe" 0 \
     SW_SHOWMINIMIZED

@@ -2,10 +2,7 @@
 
 #include <memory>
 
-#include "base/table_checks.h"
 #include "panels/framework/panel_unit.h"
-#include "panels/panel_units.h"
-#include "resources/resource_ids.h"
 
 namespace care {
 
@@ -19,39 +16,7 @@ PanelUnit* gCreating = nullptr;
 
 }  // namespace
 
-constexpr PanelDefinition kPanels[kPanelCount] = {
-    {kStatsPanel, IDD_STATS, IDB_STATS_BACKGROUND, Sizing::kTableSize, 320, 240, DefaultPosition::kBottomLeft,
-     RepeatedMove::kNone, true, MakeStatsPanel},
-    {kShopPanel, IDD_SHOP, IDB_SHOP_BACKGROUND, Sizing::kTableSize, 306, 261, DefaultPosition::kTopRight,
-     RepeatedMove::kDefaultThenStored, true, MakeShopPanel},
-    {kOwnedItemsPanel, IDD_OWNED_ITEMS, IDB_OWNED_ITEMS_BACKGROUND, Sizing::kTableSize, 306, 261,
-     DefaultPosition::kTopLeft, RepeatedMove::kNone, true, MakeOwnedItemsPanel},
-    // Its two pages take turns as the background; the first is the palette's source.
-    {kInfoPanel, IDD_INFO, 0, Sizing::kTableSize, 576, 432, DefaultPosition::kBottomCentre, RepeatedMove::kNone,
-     false, MakeInfoBookPanel},
-    // The dialog's own background around a photo, the palette the photo's.
-    {kPhotoPanel, IDD_PHOTO, 0, Sizing::kSizesItself, 0, 0, DefaultPosition::kTopCentre, RepeatedMove::kNone, false,
-     MakePhotoAlbumPanel},
-    {kCreditsPanel, IDD_CREDITS, IDB_CREDITS_BACKGROUND, Sizing::kTableSize, 154, 460, DefaultPosition::kTopLeft,
-     RepeatedMove::kStoredPosition, false, MakeCreditsPanel},
-    {kLuminaryPanel, IDD_LUMINARY, IDB_LUMINARY_BACKGROUND, Sizing::kTableSize, 180, 135, DefaultPosition::kCentre,
-     RepeatedMove::kStoredPosition, false, MakeLuminaryPanel},
-};
-
-constexpr PanelOrder kDialogFilterOrder = {kStatsPanel, kOwnedItemsPanel,      kShopPanel,   kInfoPanel,
-                                           kPhotoPanel, kLuminaryPanel, kCreditsPanel};
-constexpr PanelOrder kShowHideOrder = {kStatsPanel, kOwnedItemsPanel,      kShopPanel,   kInfoPanel,
-                                       kPhotoPanel, kLuminaryPanel, kCreditsPanel};
-constexpr PanelOrder kClosingOrder = {kStatsPanel, kOwnedItemsPanel,     kShopPanel,    kInfoPanel,
-                                      kPhotoPanel, kCreditsPanel, kLuminaryPanel};
-constexpr PanelOrder kPassingOnOrder = {kStatsPanel, kShopPanel,    kOwnedItemsPanel,     kInfoPanel,
-                                        kPhotoPanel, kCreditsPanel, kLuminaryPanel};
-
-static_assert(EveryRowInPlace(kPanels, &PanelDefinition::id), "row i of the panel table must be panel i");
-static_assert(HoldsEachOnce(kDialogFilterOrder), "the dialog filter order must hold each panel once");
-static_assert(HoldsEachOnce(kShowHideOrder), "the show and hide order must hold each panel once");
-static_assert(HoldsEachOnce(kClosingOrder), "the closing order must hold each panel once");
-static_assert(HoldsEachOnce(kPassingOnOrder), "the passing-on order must hold each panel once");
+constexpr std::array<PanelDefinition, kPanelCount> kPanels = PanelRows();
 
 void SetPanelOwner(HINSTANCE instance, HWND serverWindow)
 {

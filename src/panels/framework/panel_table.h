@@ -1,51 +1,32 @@
-// The seven panels as rows of one table, the four fixed orders in which the
-// server treats them all at once, and the five operations every panel offers.
+// The panels' rows as the server keeps them at run time, the four fixed
+// orders in which it treats them all at once, and the five operations every
+// panel offers.
 #pragma once
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
-#include "base/panel_names.h"
+#include "transport/panel_rows.h"
 
 namespace care {
 
-enum class DefaultPosition { kBottomLeft, kTopRight, kTopLeft, kBottomCentre, kTopCentre, kCentre };
+// The one copy of the rows at run time, with their factories: only the
+// panels' code may hold it, as it names every panel's unit.
+extern const std::array<PanelDefinition, kPanelCount> kPanels;
 
-// What some panels do right after placement: read the stored position again
-// (after applying the default rule again, for one of them) and move there
-// without clamping.
-enum class RepeatedMove { kNone, kStoredPosition, kDefaultThenStored };
-
-// Where a panel's client size comes from: the table, or the panel itself,
-// which fits its window to what it shows and then places it.
-enum class Sizing { kTableSize, kSizesItself };
-
-class PanelUnit;
-
-// Row i is panel i: the row carries its id, and the table checks itself.
-struct PanelDefinition {
-    PanelId id;
-    int templateId;
-    int backgroundId;          // painted on erase, the palette's source; 0: none, or the panel's own
-    Sizing sizing;
-    int clientWidth;           // 0 for a panel that sizes itself
-    int clientHeight;
-    DefaultPosition defaultPosition;
-    RepeatedMove repeatedMove;
-    bool whiteTextFields;      // its static fields show on the stock white brush
-    std::unique_ptr<PanelUnit> (*makeUnit)();  // a new unit for one opening, or null
-};
-
-extern const PanelDefinition kPanels[kPanelCount];
-
-// Each holds every panel exactly once (checked where they are defined).
+// Each holds every panel exactly once, as the rows' ranks give it.
 using PanelOrder = PanelId[kPanelCount];
-extern const PanelOrder kDialogFilterOrder;  // message loop
-extern const PanelOrder kShowHideOrder;      // PetVisible
-extern const PanelOrder kClosingOrder;       // server shut-down
-extern const PanelOrder kPassingOnOrder;     // activation, focus, palette
+inline constexpr PanelColumn<PanelId> kDialogFilterColumn = OrderOfPanels(&PanelDefinition::dialogFilterRank);
+inline constexpr PanelColumn<PanelId> kShowHideColumn = OrderOfPanels(&PanelDefinition::showHideRank);
+inline constexpr PanelColumn<PanelId> kClosingColumn = OrderOfPanels(&PanelDefinition::closingRank);
+inline constexpr PanelColumn<PanelId> kPassingOnColumn = OrderOfPanels(&PanelDefinition::passingOnRank);
+inline constexpr const PanelOrder& kDialogFilterOrder = kDialogFilterColumn.cells;  // message loop
+inline constexpr const PanelOrder& kShowHideOrder = kShowHideColumn.cells;          // PetVisible
+inline constexpr const PanelOrder& kClosingOrder = kClosingColumn.cells;            // server shut-down
+inline constexpr const PanelOrder& kPassingOnOrder = kPassingOnColumn.cells;        // activation, focus, palette
 
 // The program instance and the owner of every panel; set once at start-up.
 void SetPanelOwner(HINSTANCE instance, HWND serverWindow);
