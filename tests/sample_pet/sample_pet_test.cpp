@@ -1,7 +1,7 @@
 // The sample pet as a process against the test build of the server, both on
 // a scratch registry root: it names itself the pet window, follows the
-// statistics, opens the panels, uses the object last heard of, finds a
-// restarted server, and stays one copy.
+// statistics, opens the panels, uses the object last heard of, starts a
+// server when none answers, finds a restarted one, and stays one copy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,6 +185,22 @@ TEST_F(SamplePet, NamesItselfThePetWindowAndHearsTheSelectedObject)
     const LONG_PTR style = ::GetWindowLongPtrA(pet_.Window(), GWL_STYLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME), 0);
     EXPECT_NE(::GetWindowLongPtrA(pet_.Window(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+}
+
+TEST_F(SamplePet, StartsTheServerWhenNoneAnswersAndNamesItselfToIt)
+{
+    Install();
+    ASSERT_EQ(cd_find_server(nullptr), CD_NO_SERVER);
+    ASSERT_TRUE(pet_.Start(root_));
+    HWND server = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return cd_find_server(&server) == CD_OK; }));
+    DWORD id = 0;
+    ::GetWindowThreadProcessId(server, &id);
+    const KernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, id));
+    EXPECT_TRUE(HearsFromServer()) << "notices: " << pet_.Notices();
+    EXPECT_FALSE(::IsWindowVisible(server));
+    ASSERT_EQ(cd_close_server(), CD_OK);
+    EXPECT_EQ(::WaitForSingleObject(process.Get(), kWaitMs), WAIT_OBJECT_0);
 }
 
 TEST_F(SamplePet, ExpressionFollowsTheLowestShownStatistic)
