@@ -1,12 +1,14 @@
 // The sample pet as its tests run it: the same code as SamplePet.exe, but its
 // registry root comes from CARE_DEPOT_TEST_ROOT, so that its position values
 // land in the test's scratch root, and the server it starts when none answers
-// is the test build beside it (which inherits that root). The shipped program
-// has no such switch.
+// is the test build beside it (which inherits that root). With
+// CARE_DEPOT_TEST_PALETTE_PROBE set it also runs the palette probe
+// (palette_probe.h). The shipped program has no such switch.
 #include <windows.h>
 
 #include <string>
 
+#include "palette_probe.h"
 #include "sample_pet.h"
 #include "settings/settings_store.h"
 
@@ -25,6 +27,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     }
     std::string server(path, pathLength);
     server = server.substr(0, server.find_last_of('\\') + 1) + "CareDepotUnderTest.exe";
+    care::test::StartPaletteProbe(instance);
     pet::StartOptions options;
     options.serverProgram = server.c_str();
     return pet::RunSamplePet(instance, options);
