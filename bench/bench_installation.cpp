@@ -99,6 +99,8 @@ double TimeToFirstAnswer(test::ServerProcess* server, const char* program, const
     if (!server->Start(root, false, program)) {
         return -1;
     }
+    // Raw on purpose, as the floor program is measured the same way: the
+    // start-up, not the client library.
     server->Send(kPetGetDays);
     return NowMicroseconds() - launched;
 }

@@ -24,6 +24,7 @@
 
 #include "base/handles.h"
 #include "bench_installation.h"
+#include "care_depot/client.h"
 #include "catalogue/object_database.h"
 #include "panels/framework/object_list.h"
 #include "panels/framework/panel_table.h"
@@ -200,10 +201,11 @@ void OwnAll(bool all)
     }
 }
 
-double TimedUse(const test::ServerProcess& server, int32_t object)
+// Requests go through the client library, as a pet program's do.
+double TimedUse(int32_t object)
 {
     const double start = bench::NowMicroseconds();
-    server.Send(kPetUseObj, object);
+    cd_use_object(object);
     return bench::NowMicroseconds() - start;
 }
 
@@ -245,7 +247,11 @@ bool MeasureUses(const std::string& root, std::vector<Row>* rows)
         std::printf("the server did not start\n");
         return false;
     }
-    server.Send(kPetTidyRegistry);  // no saving in the background
+    // Looked up now, so that no measured use finds the server's window first.
+    if (cd_find_server(nullptr) != CD_OK || cd_tidy_registry() != CD_OK) {  // no saving in the background
+        std::printf("the server did not answer\n");
+        return false;
+    }
     std::vector<double> closed;
     std::vector<double> moving;
     std::vector<double> again;
@@ -255,22 +261,22 @@ bool MeasureUses(const std::string& root, std::vector<Row>* rows)
     for (int round = 0; round < kUseRounds; ++round) {
         double burst = 0;
         for (int i = 0; i < kUsesPerRound; ++i) {
-            closed.push_back(TimedUse(server, next++ % kRecords));
+            closed.push_back(TimedUse(next++ % kRecords));
             burst += closed.back();
         }
         closedBursts.push_back(burst);
-        server.Send(kPetInvokeUse);
+        cd_invoke_use();
         const HWND panel = test::FindProcessWindow(server.ProcessId(), nullptr, "Owned Items");
         if (panel == nullptr) {
             std::printf("Owned Items did not open in the server\n");
             return false;
         }
         for (int i = 0; i < kUsesPerRound; ++i) {
-            again.push_back(TimedUse(server, 0));  // "Object number 0", selected at the opening
+            again.push_back(TimedUse(0));  // "Object number 0", selected at the opening
         }
         burst = 0;
         for (int i = 0; i < kUsesPerRound; ++i) {
-            moving.push_back(TimedUse(server, next++ % kRecords));
+            moving.push_back(TimedUse(next++ % kRecords));
             burst += moving.back();
         }
         const double painting = HeldPaintingTime(panel);
@@ -280,6 +286,7 @@ bool MeasureUses(const std::string& root, std::vector<Row>* rows)
         }
         movingBursts.push_back(burst + painting);
         DWORD_PTR ignored = 0;
+        // A panel's own window, closed as its close button would: no request does it.
         ::SendMessageTimeoutA(panel, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &ignored);
     }
     server.Close();
@@ -300,7 +307,7 @@ bool MeasureStartups(const std::string& root, std::vector<Row>* rows)
         test::ServerProcess server;
         const double time = bench::TimeToFirstAnswer(&server, program, root);
         if (time >= 0) {
-            server.Send(kPetTidyRegistry);  // the floor saves nothing either
+            cd_tidy_registry();  // the floor saves nothing either
             server.Close();
         }
         return time;

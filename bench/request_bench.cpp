@@ -146,6 +146,8 @@ bool MeasureOnce(const char* program, const std::string& root, bool withLibrary,
     }
     figures->startup.push_back(startup);
 
+    // Raw on purpose: the server against the transport floor, the transport
+    // itself; the library's own cost is measured apart (MeasureLibrary).
     double start = bench::NowMicroseconds();
     for (int i = 0; i < kRequests; ++i) {
         server.Send(kPetGetDays);

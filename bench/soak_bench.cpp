@@ -10,6 +10,7 @@
 #include <psapi.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +19,11 @@
 
 #include "base/handles.h"
 #include "bench_installation.h"
+#include "care_depot/client.h"
 #include "catalogue/catalogue_image.h"
 #include "server_probe.h"
 #include "server_process.h"
 #include "settings/settings_store.h"
-#include "transport/request_blocks.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ using namespace care;
 constexpr int kRecordCount = 100;
 constexpr int kMaxClients = 8;
 constexpr uint32_t kStartMoney = 1000;
-// Companions of ours take this mutex around a block's create, write, send and
-// read, since a block is named after its request and two senders would share it.
-constexpr char kBlockMutexName[] = "Local\\CareDepotRequestBlock";
+constexpr uint32_t kRequestTimeoutMs = 10000;
 constexpr char kFixtureAttributes[] = "EFG";  // every bench object's attributes
 constexpr char kFixtureType[] = "food";       // every bench object's type, other case
 
@@ -48,39 +47,24 @@ struct ClientTally {
 std::string TallyName(DWORD benchProcessId) { return "Local\\CareDepotSoakTally-" + std::to_string(benchProcessId); }
 
 // ---- Client side ----------------------------------------------------------
+// A client sends through the client library, as pet programs and our own
+// tools do: the library finds the server, takes the block lock and makes
+// each block.
 
 struct Client {
-    HWND server;
     int index;
-    KernelHandle blockMutex;
     ClientTally tally;
 };
 
-bool Send(Client& client, RequestId request, LPARAM argument, LRESULT* answer = nullptr)
+// Counts one request; true when the server answered it.
+bool Counted(Client& client, cd_result result)
 {
-    DWORD_PTR result = 0;
     ++client.tally.requests;
-    if (::SendMessageTimeoutA(client.server, RequestMessage(request), 0, argument, SMTO_NORMAL, 10000, &result) == 0) {
+    if (result != CD_OK) {
         ++client.tally.unanswered;
-        return false;
     }
-    if (answer != nullptr) {
-        *answer = static_cast<LRESULT>(result);
-    }
-    return true;
+    return result == CD_OK;
 }
-
-// Holds the block mutex for one block request.
-class BlockTurn {
-public:
-    explicit BlockTurn(HANDLE mutex) : mutex_(mutex) { ::WaitForSingleObject(mutex_, INFINITE); }
-    ~BlockTurn() { ::ReleaseMutex(mutex_); }
-    BlockTurn(const BlockTurn&) = delete;
-    BlockTurn& operator=(const BlockTurn&) = delete;
-
-private:
-    HANDLE mutex_;
-};
 
 // Each request of the mix sends once and says whether the answer was right.
 // Objects differ between clients, so an answer meant for another client shows.
@@ -88,7 +72,7 @@ int32_t ObjectFor(const Client& client, int iteration) { return (client.index * 
 
 bool AddOne(Client& client, int)
 {
-    if (Send(client, kPetAddMoney, 1)) {
+    if (Counted(client, cd_add_money(1))) {
         ++client.tally.moneyAdded;
     }
     return true;
@@ -96,90 +80,70 @@ bool AddOne(Client& client, int)
 
 bool StatsGet(Client& client, int)
 {
-    BlockTurn turn(client.blockMutex.Get());
-    test::CompanionBlock block(kPetStatsGet, kStatsBlockSize);
-    std::memset(block.Bytes(), 0xFF, kStatsBlockSize);
-    if (!Send(client, kPetStatsGet, 0)) {
+    int32_t stats[CD_STAT_COUNT];
+    if (!Counted(client, cd_stats_get(stats))) {
         return true;
     }
-    for (int stat = 0; stat < kStatCount; ++stat) {
-        const int32_t value = block.Int(kStatsBlockValues + 4 * stat);
-        if (value < 0 || value > 1000) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(stats, stats + CD_STAT_COUNT, [](int32_t value) { return value >= 0 && value <= 1000; });
 }
 
 bool StatsObj(Client& client, int iteration)
 {
-    BlockTurn turn(client.blockMutex.Get());
-    test::CompanionBlock block(kPetStatsObj, kStatsBlockSize);
-    block.SetInt(kStatsBlockObject, ObjectFor(client, iteration));
-    Send(client, kPetStatsObj, 0);
+    Counted(client, cd_stats_obj(ObjectFor(client, iteration)));
     return true;
 }
 
 bool ObjectAttr(Client& client, int iteration)
 {
-    BlockTurn turn(client.blockMutex.Get());
-    test::CompanionBlock block(kPetGetObjectAttr, 64);
-    block.SetInt(kQueryBlockObject, ObjectFor(client, iteration));
-    block.SetInt(kQueryBlockResult, 64 - static_cast<int32_t>(kQueryBlockText));
-    if (!Send(client, kPetGetObjectAttr, 0)) {
+    char text[56];
+    int32_t length = -1;
+    if (!Counted(client, cd_object_attr(ObjectFor(client, iteration), text, sizeof(text), &length))) {
         return true;
     }
-    return block.Int(kQueryBlockResult) == 3 && std::strcmp(block.Text(kQueryBlockText), kFixtureAttributes) == 0;
+    return length == 3 && std::strcmp(text, kFixtureAttributes) == 0;
 }
 
 bool ObjectType(Client& client, int iteration)
 {
-    BlockTurn turn(client.blockMutex.Get());
-    test::CompanionBlock block(kPetGetObjectType, 64);
-    block.SetInt(kQueryBlockObject, ObjectFor(client, iteration));
-    block.SetInt(kQueryBlockResult, -1);
-    std::strcpy(reinterpret_cast<char*>(block.Bytes() + kQueryBlockText), kFixtureType);
-    if (!Send(client, kPetGetObjectType, 0)) {
+    int32_t isType = -1;
+    if (!Counted(client, cd_object_type(ObjectFor(client, iteration), kFixtureType, &isType))) {
         return true;
     }
-    return block.Int(kQueryBlockResult) == 1;
+    return isType == 1;
 }
 
 bool ParamGet(Client& client, int iteration)
 {
-    BlockTurn turn(client.blockMutex.Get());
     const int32_t object = ObjectFor(client, iteration);
-    test::CompanionBlock block(kPetParamGet, kParamBlockSize);
-    block.SetInt(kParamBlockObject, object);
-    block.SetInt(kParamBlockValues, -1);
-    if (!Send(client, kPetParamGet, 0)) {
+    int32_t params[CD_PARAM_COUNT] = {-1};
+    if (!Counted(client, cd_param_get(object, params))) {
         return true;
     }
-    return block.Int(kParamBlockValues) == object;  // the bench's first param is the object number
+    return params[0] == object;  // the bench's first param is the object number
 }
 
 bool GetDays(Client& client, int)
 {
-    LRESULT days = -1;
-    return !Send(client, kPetGetDays, 0, &days) || days >= 0;
+    int32_t days = -1;
+    return !Counted(client, cd_get_days(&days)) || days >= 0;
 }
 
 bool UseObj(Client& client, int iteration)
 {
-    Send(client, kPetUseObj, ObjectFor(client, iteration));
+    Counted(client, cd_use_object(ObjectFor(client, iteration)));
     return true;
 }
 
 bool Visible(Client& client, int iteration)
 {
-    Send(client, kPetVisible, iteration % 2 == 0 ? SW_SHOWNOACTIVATE : SW_HIDE);
+    Counted(client, cd_visible(iteration % 2 == 0 ? 1 : 0));
     return true;
 }
 
-template <RequestId request>
+template <cd_result (*invoke)()>
 bool Invoke(Client& client, int)
 {
-    Send(client, request, 0);
+    Counted(client, invoke());
     return true;
 }
 
@@ -188,21 +152,21 @@ using MixRequest = bool (*)(Client& client, int iteration);
 // One pass of the mix; money weighs most, as the companions send it most.
 const MixRequest kMix[] = {
     AddOne, StatsGet, AddOne, StatsObj, ObjectAttr, AddOne, ParamGet, GetDays, ObjectType,
-    AddOne, UseObj,   StatsGet, Visible, Invoke<kPetInvokeStats>, AddOne, Invoke<kPetInvokeUse>,
+    AddOne, UseObj,   StatsGet, Visible, Invoke<cd_invoke_stats>, AddOne, Invoke<cd_invoke_use>,
 };
 
-int RunClient(int index, int seconds, HWND server, DWORD benchProcessId)
+int RunClient(int index, int seconds, DWORD benchProcessId)
 {
     if (index < 0 || index >= kMaxClients) {
         return 2;
     }
-    RegisterRequestMessages();
     KernelHandle tallyMapping(::OpenFileMappingA(FILE_MAP_WRITE, FALSE, TallyName(benchProcessId).c_str()));
     MappedView tallies(tallyMapping ? ::MapViewOfFile(tallyMapping.Get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr);
-    Client client{server, index, KernelHandle(::CreateMutexA(nullptr, FALSE, kBlockMutexName)), {}};
-    if (!tallies || !client.blockMutex) {
+    if (!tallies) {
         return 2;
     }
+    cd_set_timeout(kRequestTimeoutMs);
+    Client client{index, {}};
     const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
     for (int iteration = 0; ::GetTickCount64() < end; ++iteration) {
         for (MixRequest request : kMix) {
@@ -339,7 +303,7 @@ void PrintFigures(const char* when, const ServerFigures& figures)
                 static_cast<double>(figures.privateBytes) / 1024.0);
 }
 
-bool StartClient(int index, int seconds, HWND server, PROCESS_INFORMATION* info)
+bool StartClient(int index, int seconds, PROCESS_INFORMATION* info)
 {
     char program[MAX_PATH];
     const DWORD length = ::GetModuleFileNameA(nullptr, program, MAX_PATH);
@@ -350,7 +314,6 @@ bool StartClient(int index, int seconds, HWND server, PROCESS_INFORMATION* info)
     std::string line(1, '"');
     line.append(program, length).append("\" --client ").append(std::to_string(index)).push_back(' ');
     line.append(std::to_string(seconds)).push_back(' ');
-    line.append(std::to_string(reinterpret_cast<uintptr_t>(server))).push_back(' ');
     line.append(std::to_string(::GetCurrentProcessId()));
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
@@ -371,7 +334,6 @@ int RunBench(int seconds, int clientCount)
     if (!bench::ProgramsBeside({"CareDepotUnderTest.exe"})) {
         return bench::RefuseFigures("the server it measures is missing");
     }
-    RegisterRequestMessages();
     bench::BenchInstallation installation(kRecordCount);
     const DWORD startMoney = kStartMoney;
     if (!installation.Ready() || ::RegSetKeyValueA(HKEY_CURRENT_USER, installation.Root().c_str(), kMoneyValue,
@@ -396,7 +358,7 @@ int RunBench(int seconds, int clientCount)
     std::vector<KernelHandle> clients;
     for (int index = 0; index < clientCount; ++index) {
         PROCESS_INFORMATION info{};
-        if (!StartClient(index, seconds, server.Window(), &info)) {
+        if (!StartClient(index, seconds, &info)) {
             std::printf("client %d did not start\n", index);
             return bench::RefuseFigures("a client did not start");
         }
@@ -457,10 +419,8 @@ int Argument(int argc, char** argv, int index, int fallback)
 
 int main(int argc, char** argv)
 {
-    if (argc == 6 && std::strcmp(argv[1], "--client") == 0) {
-        const HWND server = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(argv[4], nullptr, 10)));
-        return RunClient(std::atoi(argv[2]), std::atoi(argv[3]), server,
-                         static_cast<DWORD>(std::strtoul(argv[5], nullptr, 10)));
+    if (argc == 5 && std::strcmp(argv[1], "--client") == 0) {
+        return RunClient(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<DWORD>(std::strtoul(argv[4], nullptr, 10)));
     }
     const int seconds = Argument(argc, argv, 1, 60);
     const int clients = Argument(argc, argv, 2, 6);

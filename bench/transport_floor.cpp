@@ -1,6 +1,7 @@
 // The transport and nothing else: the same class, title and twenty
 // registrations as the server; a block request opens, maps, copies and closes
-// its block and answers 0. Benchmarks compare the server against this floor.
+// its block and answers 0. Benchmarks compare the server against this floor,
+// so it speaks the raw transport on purpose, not through the client library.
 #include <windows.h>
 
 #include <cstring>

@@ -96,6 +96,12 @@ void RealizePetPalette(HWND window, HPALETTE palette, bool foreground)
     if (!dc || palette == nullptr) {
         return;
     }
+    // In the foreground the palette is mapped afresh: Wine skips realising the
+    // palette it realised last, which after a background realisation would
+    // leave the other program's colours in place on activation.
+    if (foreground) {
+        ::UnrealizeObject(palette);
+    }
     PaletteScope selected(dc.Get(), palette, !foreground);
     if (::RealizePalette(dc.Get()) != 0) {
         ::InvalidateRect(window, nullptr, FALSE);

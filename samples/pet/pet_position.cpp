@@ -1,5 +1,6 @@
 #include "pet_position.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/handles.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr char kXValue[] = "SamplePetX";
 constexpr char kYValue[] = "SamplePetY";
+constexpr int32_t kFarAway = 1 << 24;
 
 }  // namespace
 
@@ -26,12 +28,23 @@ POINT ReadPetPosition(SIZE size)
         care::ReadSettingValue(key.Get(), kYValue, &y, sizeof(y)) != sizeof(y)) {
         return place;
     }
-    // A screen taken away since leaves no pet out of reach.
-    const RECT stored{x, y, x + size.cx, y + size.cy};
-    if (::MonitorFromRect(&stored, MONITOR_DEFAULTTONULL) != nullptr) {
-        place = {x, y};
+    // A screen taken away since leaves no pet out of reach, and a pet that
+    // grew (a higher dpi) or was left partly off its screen comes back whole
+    // onto the work area of the screen it is on. A value far beyond any
+    // screen is not a place at all.
+    if (x < -kFarAway || x > kFarAway || y < -kFarAway || y > kFarAway) {
+        return place;
     }
-    return place;
+    const RECT stored{x, y, x + size.cx, y + size.cy};
+    const HMONITOR monitor = ::MonitorFromRect(&stored, MONITOR_DEFAULTTONULL);
+    MONITORINFO screen{};
+    screen.cbSize = sizeof(screen);
+    if (monitor == nullptr || !::GetMonitorInfoA(monitor, &screen)) {
+        return place;
+    }
+    const RECT& area = screen.rcWork;
+    return {std::clamp<LONG>(x, area.left, std::max<LONG>(area.left, area.right - size.cx)),
+            std::clamp<LONG>(y, area.top, std::max<LONG>(area.top, area.bottom - size.cy))};
 }
 
 void WritePetPosition(POINT place)

@@ -7,7 +7,8 @@
 namespace pet {
 
 // The stored position when both values are there and the pet would show on
-// a screen; otherwise the bottom-right corner of the main work area.
+// a screen, moved as little as needed to be wholly on that screen's work
+// area; otherwise the bottom-right corner of the main work area.
 POINT ReadPetPosition(SIZE size);
 // Writes only when the product's key exists (an installation made it).
 void WritePetPosition(POINT place);

@@ -8,8 +8,8 @@
 
 namespace pet {
 
-// Runs the starter beside this program and waits (bounded) for it to end;
-// false when there is no starter or it could not run.
+// Starts the server when none answers and waits (bounded) until it does;
+// true when one answers.
 bool StartServer(const StartOptions& options);
 
 class ServerLink {

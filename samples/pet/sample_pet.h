@@ -44,11 +44,11 @@ inline constexpr int kShownStats = 5;
 // as the Statistics panel scales its face (0 most upset).
 int ExpressionIndex(const int32_t stats[kShownStats]);
 
-// How the program starts the server when none answers: a program beside
-// SamplePet.exe and its arguments, or null to start nothing.
+// How the program starts the server when none answers (cd_start_server):
+// the server's path, or null for the installed one; or nothing at all.
 struct StartOptions {
-    const char* starter = "companion.exe";
-    const char* starterArguments = "start";
+    bool startServer = true;
+    const char* serverProgram = nullptr;
 };
 
 int RunSamplePet(HINSTANCE instance, const StartOptions& options);

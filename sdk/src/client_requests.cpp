@@ -117,6 +117,10 @@ const char* CD_CALL cd_result_text(cd_result result)
         return "a bad argument: nothing was sent";
     case CD_NO_OBJECT:
         return "the catalogue has no object of that number";
+    case CD_NO_PROGRAM:
+        return "no server program could be started";
+    case CD_START_FAILED:
+        return "the server that was started ended without answering";
     }
     return "unknown result";
 }

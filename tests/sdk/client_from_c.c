@@ -28,6 +28,7 @@ int main(void)
     int32_t is_type = -1;
     int32_t length = -1;
     int32_t days = -1;
+    uint32_t detail = 99;
     char text[16];
     HWND server = NULL;
     cd_result result;
@@ -37,6 +38,10 @@ int main(void)
 
     result = cd_find_server(&server);
     check(result == CD_OK && server != NULL, "cd_find_server", result);
+
+    /* A server answers: nothing is started, whatever is installed. */
+    result = cd_start_server(NULL, &detail);
+    check(result == CD_OK && detail == 0, "cd_start_server with a server running", result);
 
     result = cd_stats_get(before);
     check(result == CD_OK && before[CD_STAT_HAPPINESS] == 600, "cd_stats_get", result);

@@ -17,6 +17,7 @@
 #include "server_process.h"
 #include "settings/settings_store.h"
 #include "transport/request_block_lock.h"
+#include "transport/server_mutex.h"
 
 namespace care::test {
 namespace {
@@ -446,6 +447,91 @@ TEST_F(Client, BadArgumentsAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(call.call(), CD_BAD_ARGUMENT) << call.name;
     }
     EXPECT_EQ(Stats(), std::vector<int32_t>(8, 600));
+}
+
+// cd_start_server with the test build of the server, which reads its root
+// from the environment it inherits.
+class ClientStart : public Client {
+protected:
+    void SetUp() override
+    {
+        Client::SetUp();
+        cd_set_timeout(kStartTimeoutMs);
+        program_ = ExecutableFolder() + "CareDepotUnderTest.exe";
+    }
+    void TearDown() override
+    {
+        // A server started here is not the ServerProcess's to close.
+        HWND window = nullptr;
+        if (cd_find_server(&window) == CD_OK) {
+            DWORD id = 0;
+            ::GetWindowThreadProcessId(window, &id);
+            const KernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, id));
+            EXPECT_EQ(cd_close_server(), CD_OK);
+            EXPECT_EQ(::WaitForSingleObject(process.Get(), kStartTimeoutMs), WAIT_OBJECT_0);
+        }
+        Client::TearDown();
+    }
+    void UseRoot(const std::string& root) { ::SetEnvironmentVariableA("CARE_DEPOT_TEST_ROOT", root.c_str()); }
+
+    static constexpr uint32_t kStartTimeoutMs = 30000;
+    std::string program_;
+};
+
+TEST_F(ClientStart, StartsTheServerWhenNoneAnswersAndNothingWhenOneDoes)
+{
+    Install();
+    UseRoot(root_);
+    uint32_t detail = 99;
+    ASSERT_EQ(cd_start_server(program_.c_str(), &detail), CD_OK);
+    EXPECT_EQ(detail, 0u);
+    HWND started = nullptr;
+    ASSERT_EQ(cd_find_server(&started), CD_OK);
+    EXPECT_EQ(Stats(), std::vector<int32_t>(8, 600));  // it serves this root's pet
+    EXPECT_FALSE(::IsWindowVisible(started));
+
+    // One answers: no program is looked at, nothing is started.
+    EXPECT_EQ(cd_start_server("C:\\no such folder\\CareDepot.exe", &detail), CD_OK);
+    EXPECT_EQ(cd_start_server(nullptr, nullptr), CD_OK);
+    HWND now = nullptr;
+    ASSERT_EQ(cd_find_server(&now), CD_OK);
+    EXPECT_EQ(now, started);
+}
+
+TEST_F(ClientStart, SaysWhyNothingAnswers)
+{
+    Install();
+    uint32_t detail = 99;
+    EXPECT_EQ(cd_start_server("", &detail), CD_BAD_ARGUMENT);
+    EXPECT_EQ(detail, 0u);
+    EXPECT_EQ(cd_start_server("C:\\no such folder\\CareDepot.exe", &detail), CD_NO_PROGRAM);
+    EXPECT_TRUE(detail == ERROR_PATH_NOT_FOUND || detail == ERROR_FILE_NOT_FOUND) << detail;
+
+    // A root without settings: the server ends with its own reason.
+    UseRoot(root_ + "\\Nothing");
+    EXPECT_EQ(cd_start_server(program_.c_str(), &detail), CD_START_FAILED);
+    EXPECT_EQ(detail, 4u);
+
+    // An import holds the pet (or another server is starting): the started
+    // one ends with 8, and the caller may try again.
+    UseRoot(root_);
+    {
+        const KernelHandle lock = ClaimServerMutex(root_.c_str());
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(cd_start_server(program_.c_str(), &detail), CD_START_FAILED);
+        EXPECT_EQ(detail, 8u);
+    }
+    EXPECT_EQ(cd_start_server(program_.c_str(), &detail), CD_OK);
+}
+
+TEST_F(ClientStart, ASilentServerIsNotReplaced)
+{
+    const SilentServer silent;
+    cd_set_timeout(kShortTimeoutMs);
+    uint32_t detail = 99;
+    // A start would fail with CD_NO_PROGRAM: none is tried.
+    EXPECT_EQ(cd_start_server("C:\\no such folder\\CareDepot.exe", &detail), CD_NO_ANSWER);
+    EXPECT_EQ(detail, 0u);
 }
 
 // client_from_c.exe: the header compiled as C99, calling the DLL.

@@ -16,7 +16,7 @@ namespace care {
 
 namespace {
 
-constexpr DWORD kStartTimeoutMs = 15000;
+constexpr uint32_t kStartTimeoutMs = 15000;
 constexpr DWORD kQuitTimeoutMs = 10000;
 constexpr DWORD kPollMs = 50;
 
@@ -108,41 +108,25 @@ int StartServer(const std::string& exe)
                                       "starting) and holds its lock; try again when it has finished");
     }
     const std::string program = exe.empty() ? ProgramFolder() + kServerProgram : exe;
-    std::string commandLine = "\"" + program + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &started)) {
-        return Complain(kExitNoServer, "cannot start " + program + ": " + DescribeError(::GetLastError()));
+    const uint32_t requestTimeout = cd_timeout();
+    cd_set_timeout(kStartTimeoutMs);
+    uint32_t detail = 0;
+    const cd_result started = cd_start_server(program.c_str(), &detail);
+    cd_set_timeout(requestTimeout);
+    switch (started) {
+    case CD_OK:
+        break;
+    case CD_NO_PROGRAM:
+        return Complain(kExitNoServer, "cannot start " + program + ": " + DescribeError(detail));
+    case CD_START_FAILED:
+        return Complain(kExitNoServer, "the server did not start: " + DescribeStartFailure(detail) + " (exit code " +
+                                           DescribeExitCode(detail) + ")");
+    default:
+        return Complain(kExitNoServer, "the server did not answer within 15 s (its process is left running)");
     }
-    KernelHandle process(started.hProcess);
-    KernelHandle thread(started.hThread);
-    const ULONGLONG deadline = ::GetTickCount64() + kStartTimeoutMs;
-    for (;;) {
-        const HWND window = LocateServer();
-        // The window can be seen while the server is still creating it (and
-        // may yet refuse): it is there once it answers a request.
-        int32_t days = 0;
-        if (window != nullptr && WindowProcess(window) == started.dwProcessId && cd_get_days(&days) == CD_OK &&
-            ::IsWindow(window)) {
-            std::cout << "server started: process " << started.dwProcessId << ", window "
-                      << FormatWindow(window) << "\n";
-            return kExitOk;
-        }
-        if (::WaitForSingleObject(process.Get(), kPollMs) == WAIT_OBJECT_0) {
-            DWORD code = 0;
-            ::GetExitCodeProcess(process.Get(), &code);
-            return Complain(kExitNoServer, "the server did not start: " + DescribeStartFailure(code) +
-                                               " (exit code " + DescribeExitCode(code) + ")");
-        }
-        if (::GetTickCount64() >= deadline) {
-            return Complain(kExitNoServer, "the server's window did not appear within 15 s (process " +
-                                               std::to_string(started.dwProcessId) + " left running)");
-        }
-    }
+    const HWND window = LocateServer();
+    std::cout << "server started: process " << WindowProcess(window) << ", window " << FormatWindow(window) << "\n";
+    return kExitOk;
 }
 
 }  // namespace care

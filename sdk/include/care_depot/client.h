@@ -39,7 +39,9 @@ typedef enum cd_result {
     CD_NO_BLOCK = 4,     /* the request block could not be made (nothing was sent) */
     CD_BAD_ARGUMENT = 5, /* a null pointer, a negative object number, a text or size too large (nothing was
                             sent) */
-    CD_NO_OBJECT = 6     /* the server answered: the object number names no object of its catalogue */
+    CD_NO_OBJECT = 6,    /* the server answered: the object number names no object of its catalogue */
+    CD_NO_PROGRAM = 7,   /* cd_start_server: no server program to start (none installed, or it could not run) */
+    CD_START_FAILED = 8  /* cd_start_server: the server it started ended without answering */
 } cd_result;
 
 /* The statistics in the order of cd_stats_get and cd_stats_exp. */
@@ -77,6 +79,22 @@ CD_API cd_result CD_CALL cd_find_server(HWND* window);
  * not wait for the process inside that notification. CD_OK also when none
  * was running. */
 CD_API cd_result CD_CALL cd_close_server(void);
+
+/* Starts the server when none answers, hidden, and waits until it answers.
+ * program is the server's path, or null for the installed one: the folder in
+ * the string value Root under HKEY_CURRENT_USER\Software\Tinker Marsh
+ * Works\Cuddlebug plus "\CareDepot.exe". The thread's timeout bounds the
+ * whole start (a start loads the catalogue: allow several seconds). Results:
+ * CD_OK once a server answers (at once when one already did, and nothing is
+ * started then); CD_NO_ANSWER when a server window is there but silent, or
+ * the started server neither answered nor ended in time (it is left
+ * running); CD_NO_PROGRAM when nothing could be started, with the system's
+ * error code in *detail; CD_START_FAILED when the started server ended, with
+ * its exit code in *detail (docs/protocol.md lists them; 8: another server
+ * is starting for this user, or an import holds the pet, so try again
+ * shortly); CD_BAD_ARGUMENT for an empty program. detail may be null; it is
+ * set to 0 for every other result. */
+CD_API cd_result CD_CALL cd_start_server(const char* program, uint32_t* detail);
 
 /* The registered message PetUpdateShare, which the server sends to the pet
  * window (see cd_main_window): lParam is an object number, or -1. 0 only
