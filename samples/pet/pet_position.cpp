@@ -20,16 +20,15 @@ POINT ReadPetPosition(SIZE size)
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     POINT place{work.right - size.cx - 16, work.bottom - size.cy - 16};
     const care::RegKey key = care::OpenRootKey(KEY_QUERY_VALUE);
-    int32_t x = 0;
-    int32_t y = 0;
-    if (!key || care::ReadSettingValue(key.Get(), kXValue, &x, sizeof(x)) != sizeof(x) ||
-        care::ReadSettingValue(key.Get(), kYValue, &y, sizeof(y)) != sizeof(y)) {
+    const std::optional<int32_t> x = key ? care::ReadExactValue<int32_t>(key.Get(), kXValue) : std::nullopt;
+    const std::optional<int32_t> y = key ? care::ReadExactValue<int32_t>(key.Get(), kYValue) : std::nullopt;
+    if (!x || !y) {
         return place;
     }
     // A screen taken away since leaves no pet out of reach.
-    const RECT stored{x, y, x + size.cx, y + size.cy};
+    const RECT stored{*x, *y, *x + size.cx, *y + size.cy};
     if (::MonitorFromRect(&stored, MONITOR_DEFAULTTONULL) != nullptr) {
-        place = {x, y};
+        place = {*x, *y};
     }
     return place;
 }

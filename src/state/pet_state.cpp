@@ -40,7 +40,11 @@ Unread gUnread{};
 // could not be read.
 void ReadStoredValue(HKEY key, const char* name, void* target, DWORD size, bool* unread)
 {
-    *unread = ReadSettingValue(key, name, target, size) < 0 && SettingValueExists(key, name);
+    const std::optional<std::string> stored = ReadValueBytes(key, name, size);
+    if (stored) {
+        std::memcpy(target, stored->data(), stored->size());
+    }
+    *unread = !stored && ValueExists(key, name);
 }
 
 void AnnounceLastingChange()
@@ -134,7 +138,9 @@ void LoadOwnedItems()
     if (root) {
         // A longer value (a later catalogue, another tool) still holds the
         // counts of the first slots: they are read, not reset.
-        ReadSettingPrefix(root.Get(), kOwnedItemsValue, gPet.ownedItems, kOwnedItemsReadSize);
+        if (const std::optional<std::string> counts = ReadValuePrefix(root.Get(), kOwnedItemsValue, kOwnedItemsReadSize)) {
+            std::memcpy(gPet.ownedItems, counts->data(), counts->size());
+        }
     }
 }
 
