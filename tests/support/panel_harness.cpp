@@ -140,7 +140,7 @@ void PanelHarness::LoadCatalogue(const std::vector<FixtureObject>& objects)
     SetText("", "LocalRoot", folder_.Path());
     SetText("", "DataBaseFile", "objects.bin");
     RedirectSettingsRootForTests(root_.c_str());  // forget cached settings
-    ASSERT_EQ(LoadObjectDatabase(), 1);
+    ASSERT_TRUE(LoadObjectDatabase());
 }
 
 void PanelHarness::StoreOwnedCounts(const std::vector<std::pair<int, int32_t>>& counts)

@@ -56,7 +56,7 @@ protected:
         folder_.Write("objects.bin", BuildCatalogue(objects));
         SetText("", "LocalRoot", folder_.Path());
         SetText("", "DataBaseFile", "objects.bin");
-        ASSERT_EQ(LoadObjectDatabase(), 1);
+        ASSERT_TRUE(LoadObjectDatabase());
     }
 
     void SetStats(std::initializer_list<int32_t> values)
