@@ -20,9 +20,9 @@ int main()
     std::vector<double> times;
     for (int run = 0; run < kRuns; ++run) {
         const double start = bench::NowMicroseconds();
-        const int loaded = LoadObjectDatabase();
+        const bool loaded = LoadObjectDatabase();
         times.push_back(bench::NowMicroseconds() - start);
-        if (loaded != 1 || ObjectCount() != 500) {
+        if (!loaded || ObjectCount() != 500) {
             return bench::RefuseFigures("the catalogue did not load");
         }
         ReleaseObjectDatabase();

@@ -188,7 +188,7 @@ bool UseInstallation(const bench::BenchInstallation& installation)
 {
     ReleaseObjectDatabase();
     RedirectSettingsRootForTests(installation.Root().c_str());
-    return LoadObjectDatabase() == 1;
+    return LoadObjectDatabase();
 }
 
 // Every object but the starting one owned (once), or not.

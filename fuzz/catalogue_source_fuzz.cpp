@@ -36,20 +36,20 @@ bool Same(const std::vector<CatalogueObject>& a, const std::vector<CatalogueObje
 void CheckRoundTrips(const std::vector<CatalogueObject>& objects)
 {
     std::vector<uint8_t> image;
-    CARE_FUZZ_EXPECT(EncodeCatalogue(objects, image) == 1);
+    CARE_FUZZ_EXPECT(EncodeCatalogue(objects, image));
     std::vector<CatalogueObject> decoded;
-    CARE_FUZZ_EXPECT(DecodeCatalogue(image.data(), image.size(), decoded) == 1);
+    CARE_FUZZ_EXPECT(DecodeCatalogue(image.data(), image.size(), decoded));
     CARE_FUZZ_EXPECT(Same(objects, decoded));
 
     std::string text;
     std::vector<std::string> errors;
-    CARE_FUZZ_EXPECT(FormatCatalogueSource(objects, text, errors) == 1);
+    CARE_FUZZ_EXPECT(FormatCatalogueSource(objects, text, errors));
     std::vector<CatalogueObject> reread;
-    CARE_FUZZ_EXPECT(ParseCatalogueSource(text, reread, errors) == 1);
+    CARE_FUZZ_EXPECT(ParseCatalogueSource(text, reread, errors));
     CARE_FUZZ_EXPECT(errors.empty());
     CARE_FUZZ_EXPECT(Same(objects, reread));
     std::string again;
-    CARE_FUZZ_EXPECT(FormatCatalogueSource(reread, again, errors) == 1);
+    CARE_FUZZ_EXPECT(FormatCatalogueSource(reread, again, errors));
     CARE_FUZZ_EXPECT(again == text);
 }
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<CatalogueObject> before(1);
     std::vector<CatalogueObject> objects = before;
     std::vector<std::string> errors;
-    if (ParseCatalogueSource(text, objects, errors) == 1) {
+    if (ParseCatalogueSource(text, objects, errors)) {
         CARE_FUZZ_EXPECT(errors.empty());
         CheckRoundTrips(objects);
     } else {
@@ -72,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<uint8_t> bytes(data, data + size);
     std::vector<CatalogueObject> decoded = before;
-    if (DecodeCatalogue(bytes.data(), bytes.size(), decoded) == 1) {
+    if (DecodeCatalogue(bytes.data(), bytes.size(), decoded)) {
         std::vector<uint8_t> image;
-        CARE_FUZZ_EXPECT(EncodeCatalogue(decoded, image) == 1);
+        CARE_FUZZ_EXPECT(EncodeCatalogue(decoded, image));
     } else {
         CARE_FUZZ_EXPECT(Same(decoded, before));
     }

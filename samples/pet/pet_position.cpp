@@ -22,20 +22,19 @@ POINT ReadPetPosition(SIZE size)
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     POINT place{work.right - size.cx - 16, work.bottom - size.cy - 16};
     const care::RegKey key = care::OpenRootKey(KEY_QUERY_VALUE);
-    int32_t x = 0;
-    int32_t y = 0;
-    if (!key || care::ReadSettingValue(key.Get(), kXValue, &x, sizeof(x)) != sizeof(x) ||
-        care::ReadSettingValue(key.Get(), kYValue, &y, sizeof(y)) != sizeof(y)) {
+    const std::optional<int32_t> x = key ? care::ReadExactValue<int32_t>(key.Get(), kXValue) : std::nullopt;
+    const std::optional<int32_t> y = key ? care::ReadExactValue<int32_t>(key.Get(), kYValue) : std::nullopt;
+    if (!x || !y) {
         return place;
     }
     // A screen taken away since leaves no pet out of reach, and a pet that
     // grew (a higher dpi) or was left partly off its screen comes back whole
     // onto the work area of the screen it is on. A value far beyond any
     // screen is not a place at all.
-    if (x < -kFarAway || x > kFarAway || y < -kFarAway || y > kFarAway) {
+    if (*x < -kFarAway || *x > kFarAway || *y < -kFarAway || *y > kFarAway) {
         return place;
     }
-    const RECT stored{x, y, x + size.cx, y + size.cy};
+    const RECT stored{*x, *y, *x + size.cx, *y + size.cy};
     const HMONITOR monitor = ::MonitorFromRect(&stored, MONITOR_DEFAULTTONULL);
     MONITORINFO screen{};
     screen.cbSize = sizeof(screen);
@@ -43,8 +42,8 @@ POINT ReadPetPosition(SIZE size)
         return place;
     }
     const RECT& area = screen.rcWork;
-    return {std::clamp<LONG>(x, area.left, std::max<LONG>(area.left, area.right - size.cx)),
-            std::clamp<LONG>(y, area.top, std::max<LONG>(area.top, area.bottom - size.cy))};
+    return {std::clamp<LONG>(*x, area.left, std::max<LONG>(area.left, area.right - size.cx)),
+            std::clamp<LONG>(*y, area.top, std::max<LONG>(area.top, area.bottom - size.cy))};
 }
 
 void WritePetPosition(POINT place)

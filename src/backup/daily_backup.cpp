@@ -12,6 +12,7 @@
 #include "backup/backup_format.h"
 #include "backup/pet_snapshot.h"
 #include "base/handles.h"
+#include "platform/whole_file.h"
 #include "settings/settings_store.h"
 #include "state/pet_state.h"
 
@@ -31,7 +32,7 @@ constexpr size_t kTemporaryNameLength = 14;
 constexpr int kWritesADay = 2;
 // Far beyond a backup of 500 objects with their names: a larger file is not
 // one the server wrote.
-constexpr LONGLONG kLargestBackupBytes = 16 << 20;
+constexpr uint64_t kLargestBackupBytes = 16 << 20;
 
 enum class FileWork { kNone, kWritten, kFoundWhole, kFailed, kAbandoned };
 
@@ -52,45 +53,11 @@ struct DailyBackups {
 
 DailyBackups gBackups;
 
-bool WriteAndFlush(const char* path, const std::string& text)
-{
-    KernelHandle file(::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    return file && ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-           written == text.size() && ::FlushFileBuffers(file.Get());
-}
-
-// A temporary file beside path, renamed over it only once whole, and only
-// while the work is wanted.
-bool ReplaceAtomically(const std::string& folder, const std::string& path, const std::string& text,
-                       const std::stop_token& stop)
-{
-    char temporary[MAX_PATH] = {};
-    if (::GetTempFileNameA(folder.c_str(), "pet", 0, temporary) == 0) {
-        return false;
-    }
-    if (!WriteAndFlush(temporary, text) || stop.stop_requested() ||
-        !::MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileA(temporary);
-        return false;
-    }
-    return true;
-}
-
 // A regular file no larger than a backup can be, holding one whole.
 bool IsWholeBackupFile(const std::string& path)
 {
-    KernelHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!file || ::GetFileType(file.Get()) != FILE_TYPE_DISK || !::GetFileSizeEx(file.Get(), &size) ||
-        size.QuadPart <= 0 || size.QuadPart > kLargestBackupBytes) {
-        return false;
-    }
-    std::string text(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    return ::ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) &&
-           read == text.size() && IsWholeBackupText(text);
+    std::string text;
+    return ReadWholeFile(path, text, nullptr, kLargestBackupBytes) && !text.empty() && IsWholeBackupText(text);
 }
 
 // Keeps the newest seven dated on or before today, today's among them. A
@@ -121,7 +88,7 @@ FileWork WriteBackup(const std::stop_token& stop, const std::string& folder, con
         return FileWork::kAbandoned;
     }
     ++gBackups.writes;
-    if (!ReplaceAtomically(folder, path, FormatBackup(backup), stop)) {
+    if (!ReplaceWholeFile(path, FormatBackup(backup), nullptr, stop)) {
         return stop.stop_requested() ? FileWork::kAbandoned : FileWork::kFailed;
     }
     if (!stop.stop_requested()) {

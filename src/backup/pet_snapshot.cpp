@@ -35,7 +35,9 @@ bool ToUtf8(const std::wstring& wide, std::string& utf8)
 
 bool ReadDword(HKEY key, const char* name, uint32_t& value)
 {
-    return ReadSettingValue(key, name, &value, sizeof(value)) == static_cast<int32_t>(sizeof(value));
+    const std::optional<uint32_t> stored = ReadExactValue<uint32_t>(key, name);
+    value = stored.value_or(value);
+    return stored.has_value();
 }
 
 // A text value up to its first NUL; false when it is missing or not a text.

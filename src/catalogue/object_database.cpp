@@ -26,10 +26,10 @@ ObjectDatabase gDatabase;
 // or the joined path does not fit the 260-byte path buffer.
 CatalogueLoad gLastLoad = CatalogueLoad::kNoSettings;
 
-int Failed(CatalogueLoad why)
+bool Failed(CatalogueLoad why)
 {
     gLastLoad = why;
-    return 0;
+    return false;
 }
 
 bool BuildDatabasePath(char (&path)[kPathBufferSize])
@@ -54,7 +54,7 @@ bool BuildDatabasePath(char (&path)[kPathBufferSize])
 
 }  // namespace
 
-int LoadObjectDatabase()
+bool LoadObjectDatabase()
 {
     ReleaseObjectDatabase();
     char path[kPathBufferSize];
@@ -103,7 +103,7 @@ int LoadObjectDatabase()
     gDatabase.image = std::move(image);
     gDatabase.block = std::move(block);
     gLastLoad = CatalogueLoad::kLoaded;
-    return 1;  // the file view, its mapping and the file close here
+    return true;  // the file view, its mapping and the file close here
 }
 
 void ReleaseObjectDatabase()

@@ -9,9 +9,9 @@
 
 namespace care {
 
-// Loads LocalRoot + DataBaseFile. Returns 1 on success, 0 on failure (the
-// server must not start); a failed load holds nothing.
-int LoadObjectDatabase();
+// Loads LocalRoot + DataBaseFile. Returns false on failure (the server must
+// not start); a failed load holds nothing.
+bool LoadObjectDatabase();
 // Why the last load failed, or kLoaded.
 enum class CatalogueLoad { kLoaded, kNoSettings, kPathTooLong, kUnreadable, kMalformed };
 CatalogueLoad LastCatalogueLoad();

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "base/handles.h"
 #include "panels/framework/late_bound.h"
+#include "platform/whole_file.h"
 #include "state/pet_state.h"
 #include "settings/settings_store.h"
 
@@ -86,14 +86,7 @@ bool WriteScoreBoardPage(const char* path)
     const char* city = GetUserDetailsCity();
     const char* country = GetUserDetailsCountry();
     const std::string page = FormatScoreBoardPage(name, city, country, DayCount(), PickScoreCodeWord(DayCount()));
-    KernelHandle file(::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        return false;
-    }
-    DWORD written = 0;
-    return ::WriteFile(file.Get(), page.data(), static_cast<DWORD>(page.size()), &written, nullptr) != 0 &&
-           written == page.size();
+    return ReplaceWholeFile(std::string(path), page);
 }
 
 void ShowScoreBoardPage(HWND owner)

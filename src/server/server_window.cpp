@@ -54,11 +54,11 @@ int ExitCodeFor(CatalogueLoad failure)
 
 LRESULT OnCreate()
 {
-    const int loaded = LoadObjectDatabase();
+    const bool loaded = LoadObjectDatabase();
     // Loaded either way, so a new pet's defaults are written even when the
     // catalogue is missing.
     LoadPetState();
-    if (loaded == 0) {
+    if (!loaded) {
         gServer.startupFailed = true;
         gServer.exitCode = ExitCodeFor(LastCatalogueLoad());
         return -1;

@@ -16,4 +16,11 @@ bool FormatRefusalSoundPath(char* path, size_t size)
     return length >= 0 && static_cast<size_t>(length) < size;
 }
 
+std::string ObjectPicturesFolder(const char* localRoot) { return std::string(localRoot) + "Images\\"; }
+
+std::string ObjectPicturePath(const char* localRoot, int64_t objectNumber)
+{
+    return ObjectPicturesFolder(localRoot) + std::to_string(objectNumber) + ".bmp";
+}
+
 }  // namespace care

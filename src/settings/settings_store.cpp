@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
+#include <optional>
+#include <string>
 
 namespace care {
 
@@ -35,8 +35,7 @@ constexpr DWORD kCodeWordsSize = 2000;
 
 constexpr size_t kRootPathCapacity = 260;
 
-// Longest stored value any reader asks for ("ownedItems").
-constexpr DWORD kLargestRead = kOwnedItemsReadSize;
+static_assert(kOwnedItemsReadSize <= kLargestValueRead && kCodeWordsSize <= kLargestValueRead);
 
 struct CachedSetting {
     const char* subkey;  // nullptr: the value sits in the root key itself
@@ -110,9 +109,11 @@ const CachedSetting* LoadCachedSetting(CachedSettingId id)
         }
         source = subkey.Get();
     }
-    if (ReadSettingValue(source, setting.value, setting.buffer, setting.size) < 0) {
+    const std::optional<std::string> stored = ReadValueBytes(source, setting.value, setting.size);
+    if (!stored) {
         return nullptr;
     }
+    std::memcpy(setting.buffer, stored->data(), stored->size());
     // Text settings are stored with their terminator; one written without it
     // must still read as a terminated string.
     if (setting.size > sizeof(uint32_t)) {
@@ -163,29 +164,6 @@ bool PositionValueName(char (&name)[32], char letter, const char* panelName)
     return true;
 }
 
-// Copies the value into buffer when it fits in size bytes, its byte count
-// into length; otherwise buffer is left as it was. Returns the registry's
-// answer: ERROR_MORE_DATA for a value larger than size.
-LSTATUS QueryFittingValue(HKEY key, const char* name, void* buffer, DWORD size, DWORD& length)
-{
-    if (size > kLargestRead) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    // Query into scratch space: on ERROR_MORE_DATA the registry may have
-    // scribbled over the buffer, and the caller's default must survive.
-    BYTE scratch[kLargestRead];
-    length = size;
-    const LSTATUS read = ::RegQueryValueExA(key, name, nullptr, nullptr, scratch, &length);
-    if (read != ERROR_SUCCESS) {
-        return read;
-    }
-    if (length > size) {
-        return ERROR_MORE_DATA;
-    }
-    std::memcpy(buffer, scratch, length);
-    return ERROR_SUCCESS;
-}
-
 }  // namespace
 
 const char kMoneyValue[] = "Money";
@@ -213,29 +191,31 @@ uint32_t GetMaxPhoto()
 
 namespace {
 
-// Reads a value of the ScoreBoard subkey; -1 when it cannot be read.
-int32_t ReadScoreBoardValue(const char* name, void* buffer, DWORD size)
+// The bytes of a value of the ScoreBoard subkey when it fits in capacity.
+std::optional<std::string> ReadScoreBoardValue(const char* name, size_t capacity)
 {
     RegKey root = OpenRootKey(KEY_QUERY_VALUE);
     if (!root) {
-        return -1;
+        return std::nullopt;
     }
     RegKey scoreBoard = OpenRootSubkey(root.Get(), kScoreBoardSubkey, KEY_QUERY_VALUE);
     if (!scoreBoard) {
-        return -1;
+        return std::nullopt;
     }
-    return ReadSettingValue(scoreBoard.Get(), name, buffer, size);
+    return ReadValueBytes(scoreBoard.Get(), name, capacity);
 }
 
 }  // namespace
 
 bool ReadScoreCodeWords(std::vector<std::string>* words)
 {
-    char buffer[kCodeWordsSize + 2] = {};  // two zeros past any stored text
-    const int32_t length = ReadScoreBoardValue(kCodeWordsValue, buffer, kCodeWordsSize);
-    if (length < 0) {
+    std::optional<std::string> stored = ReadScoreBoardValue(kCodeWordsValue, kCodeWordsSize);
+    if (!stored) {
         return false;
     }
+    const size_t length = stored->size();
+    stored->append(2, '\0');  // two zeros past any stored text
+    const char* buffer = stored->data();
     words->clear();
     for (const char* word = buffer; word < buffer + length && *word != '\0'; word += std::strlen(word) + 1) {
         words->emplace_back(word);
@@ -245,11 +225,11 @@ bool ReadScoreCodeWords(std::vector<std::string>* words)
 
 bool ReadScoreCodeWordStep(uint32_t* step)
 {
-    uint32_t value = 0;
-    if (ReadScoreBoardValue(kCodeWordStepValue, &value, sizeof(value)) != sizeof(value)) {
+    const std::optional<std::string> stored = ReadScoreBoardValue(kCodeWordStepValue, sizeof(*step));
+    if (!stored || stored->size() != sizeof(*step)) {
         return false;
     }
-    *step = value;
+    std::memcpy(step, stored->data(), sizeof(*step));
     return true;
 }
 
@@ -268,8 +248,8 @@ void ReadPanelPosition(const char* panelName, int32_t* x, int32_t* y)
     if (!positions) {
         return;
     }
-    ReadSettingValue(positions.Get(), xName, x, sizeof(*x));
-    ReadSettingValue(positions.Get(), yName, y, sizeof(*y));
+    *x = ReadValueOver(positions.Get(), xName, *x).value_or(*x);
+    *y = ReadValueOver(positions.Get(), yName, *y).value_or(*y);
 }
 
 void WritePanelPosition(const char* panelName, int32_t x, int32_t y)
@@ -300,8 +280,8 @@ uint64_t ReadStartDate()
     if (root) {
         RegKey date = OpenRootSubkey(root.Get(), kStartDateSubkey, KEY_QUERY_VALUE);
         if (date) {
-            ReadSettingValue(date.Get(), kLowValue, &low, sizeof(low));
-            ReadSettingValue(date.Get(), kHighValue, &high, sizeof(high));
+            low = ReadValueOver(date.Get(), kLowValue, low).value_or(low);
+            high = ReadValueOver(date.Get(), kHighValue, high).value_or(high);
         }
     }
     return (static_cast<uint64_t>(high) << 32) | low;
@@ -346,41 +326,6 @@ RegKey CreateRootSubkey(HKEY root, const char* subkey)
         key.Release();
     }
     return key;
-}
-
-int32_t ReadSettingValue(HKEY key, const char* name, void* buffer, DWORD size)
-{
-    DWORD length = 0;
-    return QueryFittingValue(key, name, buffer, size, length) == ERROR_SUCCESS ? static_cast<int32_t>(length) : -1;
-}
-
-bool SettingValueExists(HKEY key, const char* name)
-{
-    return ::RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-}
-
-int32_t ReadSettingPrefix(HKEY key, const char* name, void* buffer, DWORD size)
-{
-    // One query for a value that fits, as almost every one does; the size
-    // is asked for only when it does not.
-    DWORD length = 0;
-    const LSTATUS read = QueryFittingValue(key, name, buffer, size, length);
-    if (read == ERROR_SUCCESS) {
-        return static_cast<int32_t>(length);
-    }
-    DWORD stored = 0;
-    if (read != ERROR_MORE_DATA || ::RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &stored) != ERROR_SUCCESS ||
-        stored <= size) {
-        return -1;
-    }
-    std::unique_ptr<BYTE[]> whole(new (std::nothrow) BYTE[stored]);
-    length = stored;
-    if (!whole || ::RegQueryValueExA(key, name, nullptr, nullptr, whole.get(), &length) != ERROR_SUCCESS ||
-        length < size) {
-        return -1;  // also a value that shrank in between
-    }
-    std::memcpy(buffer, whole.get(), size);
-    return static_cast<int32_t>(size);
 }
 
 void WriteDwordValue(HKEY key, const char* name, uint32_t value)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/handles.h"
+#include "platform/registry_reads.h"
 #include "transport/panel_rows.h"
 #include "settings/stat_value_names.h"
 
@@ -90,14 +91,6 @@ RegKey OpenRootKey(REGSAM access);
 RegKey OpenStatsKey(REGSAM access);
 RegKey OpenRootSubkey(HKEY root, const char* subkey, REGSAM access);
 RegKey CreateRootSubkey(HKEY root, const char* subkey);
-// Copies the value into buffer only when it fits; otherwise buffer is left
-// exactly as it was. Returns the number of bytes read, or -1.
-int32_t ReadSettingValue(HKEY key, const char* name, void* buffer, DWORD size);
-// Whether the key holds a value of that name, of any type or size.
-bool SettingValueExists(HKEY key, const char* name);
-// The first size bytes of the value however long it is (all of a shorter
-// one): the byte count read, or -1 with the buffer untouched.
-int32_t ReadSettingPrefix(HKEY key, const char* name, void* buffer, DWORD size);
 void WriteDwordValue(HKEY key, const char* name, uint32_t value);
 void WriteBinaryValue(HKEY key, const char* name, const void* data, DWORD size);
 

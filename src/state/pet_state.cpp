@@ -38,9 +38,12 @@ Unread gUnread{};
 
 // Read into target (which holds the default); remembers when a stored value
 // could not be read.
-void ReadStoredValue(HKEY key, const char* name, void* target, DWORD size, bool* unread)
+template <typename Number>
+void ReadStoredValue(HKEY key, const char* name, Number& target, bool& unread)
 {
-    *unread = ReadSettingValue(key, name, target, size) < 0 && SettingValueExists(key, name);
+    const std::optional<Number> stored = ReadValueOver(key, name, target);
+    target = stored.value_or(target);
+    unread = !stored && ValueExists(key, name);
 }
 
 void AnnounceLastingChange()
@@ -114,7 +117,7 @@ void LoadStats()
     }
     for (int i = 0; i < kPetStatCount; ++i) {
         gPet.stats[i] = kNewPetStat;
-        ReadStoredValue(stats.Get(), kStatValueNames[i], &gPet.stats[i], sizeof(gPet.stats[i]), &gUnread.stats[i]);
+        ReadStoredValue(stats.Get(), kStatValueNames[i], gPet.stats[i], gUnread.stats[i]);
     }
 }
 
@@ -123,7 +126,7 @@ void LoadMoney()
     gPet.money = kNewOwnerMoney;
     RegKey root = OpenRootKey(KEY_QUERY_VALUE);
     if (root) {
-        ReadStoredValue(root.Get(), kMoneyValue, &gPet.money, sizeof(gPet.money), &gUnread.money);
+        ReadStoredValue(root.Get(), kMoneyValue, gPet.money, gUnread.money);
     }
 }
 
@@ -134,7 +137,11 @@ void LoadOwnedItems()
     if (root) {
         // A longer value (a later catalogue, another tool) still holds the
         // counts of the first slots: they are read, not reset.
-        ReadSettingPrefix(root.Get(), kOwnedItemsValue, gPet.ownedItems, kOwnedItemsReadSize);
+        static_assert(sizeof(gPet.ownedItems) >= kOwnedItemsReadSize);
+        const std::optional<std::string> counts = ReadValuePrefix(root.Get(), kOwnedItemsValue, kOwnedItemsReadSize);
+        if (counts) {
+            std::memcpy(gPet.ownedItems, counts->data(), counts->size());
+        }
     }
 }
 

@@ -136,7 +136,7 @@ void PanelHarness::LoadCatalogue(const std::vector<FixtureObject>& objects)
     InstallCatalogue(folder_, objects);
     ::CreateDirectoryA((folder_.Path() + "Images").c_str(), nullptr);
     RedirectSettingsRootForTests(root_.c_str());  // forget cached settings
-    ASSERT_EQ(LoadObjectDatabase(), 1);
+    ASSERT_TRUE(LoadObjectDatabase());
 }
 
 void PanelHarness::StoreOwnedCounts(const OwnedCounts& counts)

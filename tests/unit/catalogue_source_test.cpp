@@ -86,7 +86,7 @@ TEST(CatalogueSource, CanonicalSourceSurvivesBuildAndDumpByteForByte)
 {
     std::vector<CatalogueObject> objects;
     std::vector<std::string> errors;
-    ASSERT_EQ(ParseCatalogueSource(kCanonicalSource, objects, errors), 1) << (errors.empty() ? "" : errors[0]);
+    ASSERT_TRUE(ParseCatalogueSource(kCanonicalSource, objects, errors)) << (errors.empty() ? "" : errors[0]);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].price, 4294967295u);
     EXPECT_EQ(objects[0].effects[0], INT32_MIN);
@@ -94,12 +94,12 @@ TEST(CatalogueSource, CanonicalSourceSurvivesBuildAndDumpByteForByte)
     EXPECT_EQ(objects[0].effects[7], 7);
 
     std::vector<uint8_t> image;
-    ASSERT_EQ(EncodeCatalogue(objects, image), 1);
+    ASSERT_TRUE(EncodeCatalogue(objects, image));
     EXPECT_EQ(CheckCatalogueImage(image.data(), image.size(), nullptr, nullptr), 0);
     std::vector<CatalogueObject> decoded;
-    ASSERT_EQ(DecodeCatalogue(image.data(), image.size(), decoded), 1);
+    ASSERT_TRUE(DecodeCatalogue(image.data(), image.size(), decoded));
     std::string text;
-    ASSERT_EQ(FormatCatalogueSource(decoded, text, errors), 1);
+    ASSERT_TRUE(FormatCatalogueSource(decoded, text, errors));
     EXPECT_EQ(text, kCanonicalSource);
 }
 
@@ -110,9 +110,9 @@ TEST(CatalogueSource, DumpWritesOnlyNonZeroEffectsInStatisticOrder)
     const std::string source = SourceWith(
         R"({"type": "T", "name": "N", "description": "D", "attributes": "A", "price": 1,)"
         R"( "effects": {"Hunger": 5, "Health": 0, "Happiness": 2}, "params": [0, 0, 0, 0]})");
-    ASSERT_EQ(ParseCatalogueSource(source, objects, errors), 1);
+    ASSERT_TRUE(ParseCatalogueSource(source, objects, errors));
     std::string text;
-    ASSERT_EQ(FormatCatalogueSource(objects, text, errors), 1);
+    ASSERT_TRUE(FormatCatalogueSource(objects, text, errors));
     EXPECT_NE(text.find("\"effects\": {\n        \"Happiness\": 2,\n        \"Hunger\": 5\n      }"), std::string::npos)
         << text;
 }
@@ -120,7 +120,7 @@ TEST(CatalogueSource, DumpWritesOnlyNonZeroEffectsInStatisticOrder)
 TEST(CatalogueSource, EncodeLaysStringsOutAfterTheRecordsInRecordOrder)
 {
     std::vector<uint8_t> image;
-    ASSERT_EQ(EncodeCatalogue(TwoObjects(), image), 1);
+    ASSERT_TRUE(EncodeCatalogue(TwoObjects(), image));
 
     const char strings[] = "Food\0Apple\0Red.\0E\0Toy\0Ball\0\0PZ";  // plus the final terminator
     const size_t tableEnd = kCountBytes + 2 * kRecordBytes;
@@ -145,7 +145,7 @@ TEST(CatalogueSource, EncodeLaysStringsOutAfterTheRecordsInRecordOrder)
 TEST(CatalogueSource, EmptyCatalogueIsJustACountWord)
 {
     std::vector<uint8_t> image;
-    ASSERT_EQ(EncodeCatalogue({}, image), 1);
+    ASSERT_TRUE(EncodeCatalogue({}, image));
     EXPECT_EQ(image, std::vector<uint8_t>(4, 0));
 }
 
@@ -162,7 +162,7 @@ TEST_P(SourceErrors, RefusesTheSourceAndSaysWhere)
     const SourceErrorCase& testCase = GetParam();
     std::vector<CatalogueObject> objects(3);  // must be left alone
     std::vector<std::string> errors;
-    EXPECT_EQ(ParseCatalogueSource(testCase.source, objects, errors), 0);
+    EXPECT_FALSE(ParseCatalogueSource(testCase.source, objects, errors));
     EXPECT_EQ(objects.size(), 3u);
     ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
     EXPECT_NE(errors[0].find(testCase.expected), std::string::npos) << errors[0];
@@ -250,7 +250,7 @@ TEST(CatalogueSource, ReportsEveryFaultyObjectNotJustTheFirst)
                                WithField("name", "\"Pear\"").replace(1, 0, "\"oops\": 1, ") + "]}";
     std::vector<CatalogueObject> objects;
     std::vector<std::string> errors;
-    EXPECT_EQ(ParseCatalogueSource(source, objects, errors), 0);
+    EXPECT_FALSE(ParseCatalogueSource(source, objects, errors));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("object 0 (\"Apple\"), field price"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("object 2 (\"Pear\"), field oops"), std::string::npos) << errors[1];
@@ -260,9 +260,9 @@ TEST(CatalogueSource, AcceptsExactlyFiveHundredObjects)
 {
     std::vector<CatalogueObject> objects;
     std::vector<std::string> errors;
-    ASSERT_EQ(ParseCatalogueSource(SourceWith(ManyObjects(kMaxRecordCount)), objects, errors), 1);
+    ASSERT_TRUE(ParseCatalogueSource(SourceWith(ManyObjects(kMaxRecordCount)), objects, errors));
     std::vector<uint8_t> image;
-    EXPECT_EQ(EncodeCatalogue(objects, image), 1);
+    EXPECT_TRUE(EncodeCatalogue(objects, image));
     EXPECT_EQ(WordAt(image, 0), kMaxRecordCount);
 }
 
@@ -274,21 +274,21 @@ TEST(CatalogueSource, RefusesWhatCannotBeStoredOrShownAndKeepsTheOutput)
     const std::vector<uint8_t> untouched = {1, 2, 3};
     for (const auto& objects : {withZero, tooMany}) {
         std::vector<uint8_t> image = untouched;
-        EXPECT_EQ(EncodeCatalogue(objects, image), 0);
+        EXPECT_FALSE(EncodeCatalogue(objects, image));
         EXPECT_EQ(image, untouched);
     }
 
     std::vector<uint8_t> good;
-    ASSERT_EQ(EncodeCatalogue(TwoObjects(), good), 1);
+    ASSERT_TRUE(EncodeCatalogue(TwoObjects(), good));
     std::vector<CatalogueObject> decoded(1);
-    EXPECT_EQ(DecodeCatalogue(good.data(), good.size() - 1, decoded), 0);  // last string unterminated
+    EXPECT_FALSE(DecodeCatalogue(good.data(), good.size() - 1, decoded));  // last string unterminated
     EXPECT_EQ(decoded.size(), 1u);
 
     std::vector<CatalogueObject> latin1 = TwoObjects();
     latin1[0].description = "Caf\xe9";
     std::string text = "kept";
     std::vector<std::string> errors;
-    EXPECT_EQ(FormatCatalogueSource(latin1, text, errors), 0);
+    EXPECT_FALSE(FormatCatalogueSource(latin1, text, errors));
     EXPECT_EQ(text, "kept");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("record 0, field description"), std::string::npos) << errors[0];

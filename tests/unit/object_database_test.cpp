@@ -14,7 +14,7 @@ namespace {
 class ObjectDatabase : public ScratchRegistry {
 protected:
     // Installs bytes as the catalogue file and loads it.
-    int Load(const std::vector<uint8_t>& bytes)
+    bool Load(const std::vector<uint8_t>& bytes)
     {
         CreateRoot();
         folder_.Write("objects.bin", bytes);
@@ -35,7 +35,7 @@ std::vector<uint8_t> TwoObjects()
 
 TEST_F(ObjectDatabase, LoadsRecordsAndResolvesStrings)
 {
-    ASSERT_EQ(Load(TwoObjects()), 1);
+    ASSERT_TRUE(Load(TwoObjects()));
     ASSERT_EQ(ObjectCount(), 2u);
     const ObjectRecord* bowl = FindObject(0);
     ASSERT_NE(bowl, nullptr);
@@ -52,7 +52,7 @@ TEST_F(ObjectDatabase, LoadsRecordsAndResolvesStrings)
 
 TEST_F(ObjectDatabase, FourByteEmptyCatalogueLoads)
 {
-    EXPECT_EQ(Load({0, 0, 0, 0}), 1);
+    EXPECT_TRUE(Load({0, 0, 0, 0}));
     EXPECT_EQ(ObjectCount(), 0u);
     EXPECT_EQ(FindObject(0), nullptr);
 }
@@ -69,7 +69,7 @@ TEST_F(ObjectDatabase, StringOffsetsCountFromTheRecordArray)
     PutWord(bytes, 4 + 8, 70);   // description: ""
     PutWord(bytes, 4 + 12, 16);  // attributes: the price word, "C"
     PutWord(bytes, 4 + 16, 'C');
-    ASSERT_EQ(Load(bytes), 1);
+    ASSERT_TRUE(Load(bytes));
     const ObjectRecord* record = FindObject(0);
     EXPECT_STREQ(record->typeName, "ab");
     EXPECT_STREQ(record->displayName, "b");
@@ -143,19 +143,19 @@ TEST_F(ObjectDatabase, MalformedFilesAreRefusedAndNamed)
         EXPECT_EQ(faults[0].kind, c.kind);
         EXPECT_EQ(faults[0].record, c.record);
         EXPECT_EQ(faults[0].field, c.field);
-        EXPECT_EQ(Load(bytes), 0);
+        EXPECT_FALSE(Load(bytes));
         EXPECT_EQ(ObjectCount(), 0u);
     }
 }
 
 TEST_F(ObjectDatabase, LoadFailsWithoutItsFileOrSettings)
 {
-    EXPECT_EQ(LoadObjectDatabase(), 0);  // no root key at all
-    EXPECT_EQ(Load({}), 0);              // a file of size 0 cannot be mapped
+    EXPECT_FALSE(LoadObjectDatabase());  // no root key at all
+    EXPECT_FALSE(Load({}));              // a file of size 0 cannot be mapped
 
     SetText("", "DataBaseFile", "missing.bin");
     RedirectSettingsRootForTests(root_.c_str());
-    EXPECT_EQ(LoadObjectDatabase(), 0);
+    EXPECT_FALSE(LoadObjectDatabase());
 
     // LocalRoot without its separator is joined as it is.
     folder_.Write("objects.bin", TwoObjects());
@@ -164,7 +164,7 @@ TEST_F(ObjectDatabase, LoadFailsWithoutItsFileOrSettings)
     SetText("", "LocalRoot", bare);
     SetText("", "DataBaseFile", "\\objects.bin");
     RedirectSettingsRootForTests(root_.c_str());
-    EXPECT_EQ(LoadObjectDatabase(), 1);
+    EXPECT_TRUE(LoadObjectDatabase());
 }
 
 TEST_F(ObjectDatabase, JoinedPathLongerThanTheBufferFails)
@@ -172,12 +172,12 @@ TEST_F(ObjectDatabase, JoinedPathLongerThanTheBufferFails)
     CreateRoot();
     SetText("", "LocalRoot", "C:\\" + std::string(200, 'r') + "\\");
     SetText("", "DataBaseFile", std::string(60, 'f'));
-    EXPECT_EQ(LoadObjectDatabase(), 0);
+    EXPECT_FALSE(LoadObjectDatabase());
 }
 
 TEST_F(ObjectDatabase, AttributeCapacityDecidesBetweenStringAndEmptyText)
 {
-    ASSERT_EQ(Load(TwoObjects()), 1);
+    ASSERT_TRUE(Load(TwoObjects()));
     struct {
         int32_t capacity;
         const char* expected;
@@ -195,7 +195,7 @@ TEST_F(ObjectDatabase, AttributeCapacityDecidesBetweenStringAndEmptyText)
 
 TEST_F(ObjectDatabase, TypeMatchIgnoresCaseAndAttributesDoNot)
 {
-    ASSERT_EQ(Load(TwoObjects()), 1);
+    ASSERT_TRUE(Load(TwoObjects()));
     EXPECT_EQ(MatchObjectType(0, "fOOD"), 1);
     EXPECT_EQ(MatchObjectType(0, "Food "), 0);
     EXPECT_EQ(MatchObjectType(1, "Food"), 0);
@@ -219,7 +219,7 @@ TEST_F(ObjectDatabase, TypeMatchIgnoresCaseAndAttributesDoNot)
 
 TEST_F(ObjectDatabase, ReleaseForgetsEverything)
 {
-    ASSERT_EQ(Load(TwoObjects()), 1);
+    ASSERT_TRUE(Load(TwoObjects()));
     ReleaseObjectDatabase();
     EXPECT_EQ(ObjectCount(), 0u);
     EXPECT_EQ(FindObject(0), nullptr);

@@ -53,7 +53,7 @@ protected:
             objects[n] = {"Thing", "Thing " + std::to_string(n), "", "", 1, {n}, {}};
         }
         InstallCatalogue(folder_, objects);
-        ASSERT_EQ(LoadObjectDatabase(), 1);
+        ASSERT_TRUE(LoadObjectDatabase());
     }
 
     void SetStats(std::initializer_list<int32_t> values)

@@ -35,15 +35,15 @@ private:
 TEST_F(RegistryWrites, EachWriterStoresWhatTheServerReads)
 {
     RegKey key;
-    ASSERT_EQ(CreateRegistryKey(HKEY_CURRENT_USER, root_, "the root", key), kExitOk);
+    ASSERT_TRUE(CreateRegistryKey(HKEY_CURRENT_USER, root_, "the root", key));
     const std::string where = SettingsKeyName();
-    ASSERT_EQ(WriteRegistryText(key.Get(), where, "Text", "C:\\Pet"), kExitOk);
-    ASSERT_EQ(WriteRegistryWideText(key.Get(), where, "Wide", L"Cardiff"), kExitOk);
-    ASSERT_EQ(WriteRegistryNumber(key.Get(), where, "Number", 0x12345678u), kExitOk);
-    ASSERT_EQ(WriteRegistryTextList(key.Get(), where, "List", {"MAPLE", "", "OTTER"}), kExitOk);
-    ASSERT_EQ(WriteRegistryTextList(key.Get(), where, "Empty", {}), kExitOk);
+    ASSERT_TRUE(WriteRegistryText(key.Get(), where, "Text", "C:\\Pet"));
+    ASSERT_TRUE(WriteRegistryWideText(key.Get(), where, "Wide", L"Cardiff"));
+    ASSERT_TRUE(WriteRegistryNumber(key.Get(), where, "Number", 0x12345678u));
+    ASSERT_TRUE(WriteRegistryTextList(key.Get(), where, "List", {"MAPLE", "", "OTTER"}));
+    ASSERT_TRUE(WriteRegistryTextList(key.Get(), where, "Empty", {}));
     const uint8_t bytes[] = {1, 0, 2};
-    ASSERT_EQ(WriteRegistryValue(key.Get(), where, "Bytes", REG_BINARY, bytes, sizeof(bytes)), kExitOk);
+    ASSERT_TRUE(WriteRegistryValue(key.Get(), where, "Bytes", REG_BINARY, bytes, sizeof(bytes)));
 
     struct {
         const char* name;
@@ -76,8 +76,8 @@ TEST_F(RegistryWrites, AFailedWriteNamesTheValueAndWhy)
               ERROR_SUCCESS);
     NameTool("companion");
     const CapturedErrors errors;
-    EXPECT_EQ(WriteRegistryNumber(readOnly.Get(), "HKCU\\Pet", "Money", 5), kExitFailure);
-    EXPECT_EQ(WriteRegistryWideText(readOnly.Get(), "HKCU\\Pet", "Name", L"A"), kExitFailure);
+    EXPECT_FALSE(WriteRegistryNumber(readOnly.Get(), "HKCU\\Pet", "Money", 5));
+    EXPECT_FALSE(WriteRegistryWideText(readOnly.Get(), "HKCU\\Pet", "Name", L"A"));
     const std::string text = errors.Text();
     EXPECT_NE(text.find("companion: cannot write HKCU\\Pet\\Money: "), std::string::npos) << text;
     EXPECT_NE(text.find("companion: cannot write HKCU\\Pet\\Name: "), std::string::npos) << text;
@@ -94,7 +94,7 @@ TEST_F(RegistryWrites, AKeyThatCannotBeCreatedIsSaidAndLeftEmpty)
     NameTool("companion");
     const CapturedErrors errors;
     RegKey made;
-    EXPECT_EQ(CreateRegistryKey(gone.Get(), "Sub", "HKCU\\Pet\\Sub", made), kExitFailure);
+    EXPECT_FALSE(CreateRegistryKey(gone.Get(), "Sub", "HKCU\\Pet\\Sub", made));
     EXPECT_FALSE(made);
     EXPECT_NE(errors.Text().find("companion: cannot create HKCU\\Pet\\Sub: "), std::string::npos) << errors.Text();
 }

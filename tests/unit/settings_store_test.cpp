@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "scratch_registry.h"
@@ -145,17 +146,35 @@ TEST_F(SettingsStore, DatesAreWrittenAsTwoHalvesUnderTheirSubkeys)
     EXPECT_EQ(ReadStartDate(), Date("Stats\\LastDate"));
 }
 
-TEST_F(SettingsStore, FailedReadLeavesTheBufferAsItWas)
+// What a 4-byte read makes of each stored length: a shorter value lands on
+// the base's low bytes, a longer or missing one reads as nothing.
+TEST_F(SettingsStore, TypedReadsTakeOnlyWhatFits)
 {
     CreateRoot();
-    SetBinary("", "Blob", std::vector<uint8_t>(8, 0xAB));
+    SetBinary("", "Two", {0x34, 0x12});
+    SetBinary("", "Four", {0x78, 0x56, 0x34, 0x12});
+    SetBinary("", "Eight", std::vector<uint8_t>(8, 0xAB));
     RegKey root = OpenRootKey(KEY_QUERY_VALUE);
     ASSERT_TRUE(root);
-    uint32_t value = 0xC0FFEE;
-    EXPECT_LT(ReadSettingValue(root.Get(), "Blob", &value, sizeof(value)), 0);
-    EXPECT_EQ(value, 0xC0FFEEu);
-    EXPECT_LT(ReadSettingValue(root.Get(), "Missing", &value, sizeof(value)), 0);
-    EXPECT_EQ(value, 0xC0FFEEu);
+    struct Case {
+        const char* name;
+        std::optional<uint32_t> over;   // laid over 0xC0FFEE
+        std::optional<uint32_t> exact;
+    };
+    const Case cases[] = {
+        {"Two", 0xC01234u, std::nullopt},
+        {"Four", 0x12345678u, 0x12345678u},
+        {"Eight", std::nullopt, std::nullopt},
+        {"Missing", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadValueOver<uint32_t>(root.Get(), c.name, 0xC0FFEE), c.over) << c.name;
+        EXPECT_EQ(ReadExactValue<uint32_t>(root.Get(), c.name), c.exact) << c.name;
+    }
+    EXPECT_EQ(ReadValueBytes(root.Get(), "Eight", 8), std::string(8, '\xAB'));
+    EXPECT_EQ(ReadValuePrefix(root.Get(), "Eight", 3), std::string(3, '\xAB'));
+    EXPECT_EQ(ReadValuePrefix(root.Get(), "Two", 3), std::string("\x34\x12"));
+    EXPECT_FALSE(ReadValuePrefix(root.Get(), "Missing", 3));
 }
 
 }  // namespace

@@ -62,23 +62,23 @@ const Json* Member(const Json& object, const char* key)
 }
 
 // Reads an integer within [min, max]; otherwise says why not in problem.
-int ReadInteger(const Json& value, int64_t min, int64_t max, int64_t& out, std::string& problem)
+bool ReadInteger(const Json& value, int64_t min, int64_t max, int64_t& out, std::string& problem)
 {
     if (value.is_number_unsigned()) {
         const uint64_t number = value.get<uint64_t>();
         if (number <= static_cast<uint64_t>(max)) {
             out = static_cast<int64_t>(number);
-            return 1;
+            return true;
         }
     } else if (value.is_number_integer()) {
         const int64_t number = value.get<int64_t>();
         if (number >= min && number <= max) {
             out = number;
-            return 1;
+            return true;
         }
     }
     problem = "must be an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", got " + value.dump();
-    return 0;
+    return false;
 }
 
 // Checks one source object and fills object from it, appending an error for
@@ -231,7 +231,7 @@ void WriteWord(uint8_t* at, uint32_t word) { std::memcpy(at, &word, sizeof(word)
 
 }  // namespace
 
-int ParseCatalogueSource(const std::string& text, std::vector<CatalogueObject>& objects,
+bool ParseCatalogueSource(const std::string& text, std::vector<CatalogueObject>& objects,
                          std::vector<std::string>& errors)
 {
     Json root;
@@ -242,11 +242,11 @@ int ParseCatalogueSource(const std::string& text, std::vector<CatalogueObject>& 
         const std::string what = error.what();
         const size_t tagEnd = what.find("] ");
         errors.push_back("not valid JSON: " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2)));
-        return 0;
+        return false;
     }
     if (!root.is_object()) {
         errors.push_back(std::string("the source must be a JSON object holding \"objects\", got ") + root.type_name());
-        return 0;
+        return false;
     }
     const size_t errorsBefore = errors.size();
     for (const auto& item : root.items()) {
@@ -257,7 +257,7 @@ int ParseCatalogueSource(const std::string& text, std::vector<CatalogueObject>& 
     const Json* list = Member(root, "objects");
     if (list == nullptr || !list->is_array()) {
         errors.push_back("\"objects\" must be an array of objects");
-        return 0;
+        return false;
     }
     if (list->size() > kMaxRecordCount) {
         errors.push_back("more than " + std::to_string(kMaxRecordCount) + " objects: " + std::to_string(list->size()));
@@ -267,13 +267,13 @@ int ParseCatalogueSource(const std::string& text, std::vector<CatalogueObject>& 
         ObjectReader((*list)[n], n, errors).Read(parsed[n]);
     }
     if (errors.size() != errorsBefore) {
-        return 0;
+        return false;
     }
     objects = std::move(parsed);
-    return 1;
+    return true;
 }
 
-int FormatCatalogueSource(const std::vector<CatalogueObject>& objects, std::string& text,
+bool FormatCatalogueSource(const std::vector<CatalogueObject>& objects, std::string& text,
                           std::vector<std::string>& errors)
 {
     const size_t errorsBefore = errors.size();
@@ -306,18 +306,18 @@ int FormatCatalogueSource(const std::vector<CatalogueObject>& objects, std::stri
         list.push_back(std::move(entry));
     }
     if (errors.size() != errorsBefore) {
-        return 0;
+        return false;
     }
     Json root = Json::object();
     root["objects"] = std::move(list);
     text = root.dump(2) + "\n";
-    return 1;
+    return true;
 }
 
-int EncodeCatalogue(const std::vector<CatalogueObject>& objects, std::vector<uint8_t>& image)
+bool EncodeCatalogue(const std::vector<CatalogueObject>& objects, std::vector<uint8_t>& image)
 {
     if (objects.size() > kMaxRecordCount) {
-        return 0;
+        return false;
     }
     const size_t tableEnd = kCountBytes + kRecordBytes * objects.size();
     uint64_t total = tableEnd;
@@ -325,13 +325,13 @@ int EncodeCatalogue(const std::vector<CatalogueObject>& objects, std::vector<uin
         for (const StringField& field : kStringFields) {
             const std::string& text = object.*field.object;
             if (text.find('\0') != std::string::npos) {
-                return 0;
+                return false;
             }
             total += text.size() + 1;
         }
     }
     if (total > std::numeric_limits<uint32_t>::max()) {
-        return 0;  // some offset would not fit its word
+        return false;  // some offset would not fit its word
     }
 
     std::vector<uint8_t> bytes(tableEnd);
@@ -352,13 +352,13 @@ int EncodeCatalogue(const std::vector<CatalogueObject>& objects, std::vector<uin
         std::memcpy(bytes.data() + kCountBytes + kRecordBytes * n, &record, sizeof(record));
     }
     image = std::move(bytes);
-    return 1;
+    return true;
 }
 
-int DecodeCatalogue(const uint8_t* bytes, size_t size, std::vector<CatalogueObject>& objects)
+bool DecodeCatalogue(const uint8_t* bytes, size_t size, std::vector<CatalogueObject>& objects)
 {
     if (CheckCatalogueImage(bytes, size, nullptr, nullptr) != 0) {
-        return 0;
+        return false;
     }
     uint32_t count = 0;
     std::memcpy(&count, bytes, sizeof(count));
@@ -377,7 +377,7 @@ int DecodeCatalogue(const uint8_t* bytes, size_t size, std::vector<CatalogueObje
         std::memcpy(object.params, record.params, sizeof(object.params));
     }
     objects = std::move(decoded);
-    return 1;
+    return true;
 }
 
 }  // namespace care

@@ -31,26 +31,26 @@ struct CatalogueObject {
     int32_t params[kParamCount] = {};
 };
 
-// Reads a JSON source. Returns 1 and replaces objects when the whole source is
-// valid; otherwise returns 0, leaves objects alone and appends one message per
-// error found (each naming the object and the field).
-int ParseCatalogueSource(const std::string& text, std::vector<CatalogueObject>& objects,
+// Reads a JSON source. Returns true and replaces objects when the whole source
+// is valid; otherwise returns false, leaves objects alone and appends one
+// message per error found (each naming the object and the field).
+bool ParseCatalogueSource(const std::string& text, std::vector<CatalogueObject>& objects,
                          std::vector<std::string>& errors);
 
 // The canonical source text: two-space indentation, keys in source order,
-// only the non-zero effects, a final newline. Returns 0 (and appends errors)
+// only the non-zero effects, a final newline. Returns false (and appends errors)
 // when a string is not UTF-8, which JSON cannot hold.
-int FormatCatalogueSource(const std::vector<CatalogueObject>& objects, std::string& text,
+bool FormatCatalogueSource(const std::vector<CatalogueObject>& objects, std::string& text,
                           std::vector<std::string>& errors);
 
 // The binary file: count, records, then each record's four strings in field
-// order, zero-terminated, record after record. Returns 0 and leaves image
+// order, zero-terminated, record after record. Returns false and leaves image
 // alone when the objects cannot be stored (too many, a string holding a zero
 // byte, or strings past the reach of a 32-bit offset).
-int EncodeCatalogue(const std::vector<CatalogueObject>& objects, std::vector<uint8_t>& image);
+bool EncodeCatalogue(const std::vector<CatalogueObject>& objects, std::vector<uint8_t>& image);
 
-// Reads a binary file back. Returns 0 and leaves objects alone when the image
+// Reads a binary file back. Returns false and leaves objects alone when the image
 // is not a well-formed catalogue (CheckCatalogueImage says why).
-int DecodeCatalogue(const uint8_t* bytes, size_t size, std::vector<CatalogueObject>& objects);
+bool DecodeCatalogue(const uint8_t* bytes, size_t size, std::vector<CatalogueObject>& objects);
 
 }  // namespace care

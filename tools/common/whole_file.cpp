@@ -1,186 +1,88 @@
 #include "common/whole_file.h"
 
-#include <windows.h>
+#include <string_view>
 
-#include <algorithm>
-#include <vector>
-
-#include "base/handles.h"
-#include "common/system_error.h"
 #include "common/wide_text.h"
+#include "platform/win32_error.h"
 
 namespace care {
 
 namespace {
 
-constexpr DWORD kChunk = 1 << 20;
-
-std::wstring FullPath(const std::wstring& path)
+// What the step that failed means to whoever ran the tool.
+std::string Say(const std::string& shown, const std::wstring& path, const FileFailure& failure, bool writing)
 {
-    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) {
-        return path;
+    switch (failure.fault) {
+    case FileFault::kDevice:
+        return shown + " is a device, not a file";
+    case FileFault::kFolder:
+        return shown + " is a folder, not a file";
+    case FileFault::kNotRegular:
+        return shown + " is not a regular file";
+    case FileFault::kOpen:
+        return "cannot open " + shown + ": " + failure.error.text;
+    case FileFault::kTooLarge:
+    case FileFault::kRead:
+        return "cannot read " + shown + ": " + failure.error.text;
+    case FileFault::kTemporary:
+        return "cannot write " + shown + ": cannot create a temporary file in " + ShownName(FolderOf(path)) + ": " +
+               failure.error.text;
+    default:
+        return (writing ? "cannot write " : "cannot read ") + shown + ": " + failure.error.text;
     }
-    std::vector<wchar_t> full(needed + 1, L'\0');
-    const DWORD length = ::GetFullPathNameW(path.c_str(), needed + 1, full.data(), nullptr);
-    return length == 0 || length > needed ? path : std::wstring(full.data(), length);
 }
 
-// Device names (COM1, NUL, CON, and those with an extension) resolve to the
-// device namespace.
-bool IsDeviceName(const std::wstring& path)
+// The primitive's outcome, with the tools' words for a failure in error.
+bool Worded(bool done, const std::wstring& path, const FileFailure& failure, bool writing, std::string& error)
 {
-    return path.empty() || FullPath(path).rfind(L"\\\\.\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0;
+    if (!done) {
+        error = Say(ShownName(path), path, failure, writing);
+    }
+    return done;
 }
 
-// The folder part of path, kept with its separator ("C:\out\" from
-// "C:\out\x.bin"), or "." for a bare file name.
-std::wstring FolderOf(const std::wstring& path)
+// A narrow argument's path as the system's wide functions take it; false with
+// the words for a path that does not convert.
+bool Widened(const std::string& path, const char* doing, std::wstring& wide, std::string& error)
 {
-    const size_t end = path.find_last_of(L"/\\:");
-    return end == std::wstring::npos ? std::wstring(L".") : path.substr(0, end + 1);
-}
-
-int WriteAndFlush(const std::wstring& path, const void* data, size_t size)
-{
-    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
-    if (!file) {
-        return 0;
+    if (!WidenText(path, CP_ACP, wide)) {
+        error = std::string(doing) + ShownName(path) + ": " + DescribeError(ERROR_NO_UNICODE_TRANSLATION);
+        return false;
     }
-    const auto* bytes = static_cast<const char*>(data);
-    for (size_t done = 0; done < size;) {
-        const DWORD part = static_cast<DWORD>(std::min<size_t>(size - done, kChunk));
-        DWORD written = 0;
-        if (!::WriteFile(file.Get(), bytes + done, part, &written, nullptr) || written != part) {
-            if (::GetLastError() == ERROR_SUCCESS) {
-                ::SetLastError(ERROR_WRITE_FAULT);
-            }
-            return 0;
-        }
-        done += part;
-    }
-    return ::FlushFileBuffers(file.Get()) ? 1 : 0;
+    return true;
 }
 
 }  // namespace
 
-int CheckFileName(const std::wstring& path, std::string& error)
+bool CheckFileName(const std::wstring& path, std::string& error)
 {
-    if (IsDeviceName(path)) {
-        error = ShownName(path) + " is a device, not a file";
-        return 0;
-    }
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        error = ShownName(path) + " is a folder, not a file";
-        return 0;
-    }
-    return 1;
+    FileFailure failure;
+    return Worded(CheckFileName(path, &failure), path, failure, false, error);
 }
 
-int ReadWholeFile(const std::wstring& path, std::string& bytes, std::string& error)
+bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::string& error)
 {
-    const std::string shown = ShownName(path);
-    if (!CheckFileName(path, error)) {
-        return 0;
-    }
-    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file) {
-        error = "cannot open " + shown + ": " + DescribeError(::GetLastError());
-        return 0;
-    }
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (::GetFileType(file.Get()) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file.Get(), &information) ||
-        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        error = shown + " is not a regular file";
-        return 0;
-    }
-    const uint64_t size = (static_cast<uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
-    std::string read;
-    try {
-        read.resize(static_cast<size_t>(size));
-    } catch (...) {
-        error = "cannot read " + shown + ": " + DescribeError(ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
-    }
-    for (size_t done = 0; done < read.size();) {
-        const DWORD part = static_cast<DWORD>(std::min<size_t>(read.size() - done, kChunk));
-        DWORD got = 0;
-        if (!::ReadFile(file.Get(), read.data() + done, part, &got, nullptr)) {
-            error = "cannot read " + shown + ": " + DescribeError(::GetLastError());
-            return 0;
-        }
-        if (got == 0) {
-            read.resize(done);  // it shrank while we read
-            break;
-        }
-        done += got;
-    }
-    bytes = std::move(read);
-    return 1;
+    FileFailure failure;
+    return Worded(ReadWholeFile(path, bytes, &failure), path, failure, false, error);
 }
 
-int ReplaceWholeFile(const std::wstring& path, const void* data, size_t size, std::string& error)
+bool ReplaceWholeFile(const std::wstring& path, const void* data, size_t size, std::string& error)
 {
-    const std::string shown = ShownName(path);
-    if (!CheckFileName(path, error)) {
-        return 0;
-    }
-    const std::wstring folder = FolderOf(path);
-    wchar_t temporary[MAX_PATH] = {};
-    if (folder.size() >= MAX_PATH - 14 || ::GetTempFileNameW(folder.c_str(), L"tmp", 0, temporary) == 0) {
-        const DWORD code = folder.size() >= MAX_PATH - 14 ? ERROR_FILENAME_EXCED_RANGE : ::GetLastError();
-        error = "cannot write " + shown + ": cannot create a temporary file in " + ShownName(folder) + ": " +
-                DescribeError(code);
-        return 0;
-    }
-    if (!WriteAndFlush(temporary, data, size)) {
-        const DWORD code = ::GetLastError();
-        ::DeleteFileW(temporary);
-        error = "cannot write " + shown + ": " + DescribeError(code);
-        return 0;
-    }
-    if (!::MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD code = ::GetLastError();
-        ::DeleteFileW(temporary);
-        error = "cannot write " + shown + ": " + DescribeError(code);
-        return 0;
-    }
-    return 1;
+    FileFailure failure;
+    const std::string_view bytes(static_cast<const char*>(data), size);
+    return Worded(ReplaceWholeFile(path, bytes, &failure), path, failure, true, error);
 }
 
-bool IsFolder(const std::string& path)
-{
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool IsFile(const std::string& path)
-{
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-int ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
 {
     std::wstring wide;
-    if (!WidenText(path, CP_ACP, wide)) {
-        error = "cannot open " + ShownName(path) + ": " + DescribeError(ERROR_NO_UNICODE_TRANSLATION);
-        return 0;
-    }
-    return ReadWholeFile(wide, bytes, error);
+    return Widened(path, "cannot open ", wide, error) && ReadWholeFile(wide, bytes, error);
 }
 
-int ReplaceWholeFile(const std::string& path, const void* data, size_t size, std::string& error)
+bool ReplaceWholeFile(const std::string& path, const void* data, size_t size, std::string& error)
 {
     std::wstring wide;
-    if (!WidenText(path, CP_ACP, wide)) {
-        error = "cannot write " + ShownName(path) + ": " + DescribeError(ERROR_NO_UNICODE_TRANSLATION);
-        return 0;
-    }
-    return ReplaceWholeFile(wide, data, size, error);
+    return Widened(path, "cannot write ", wide, error) && ReplaceWholeFile(wide, data, size, error);
 }
 
 }  // namespace care

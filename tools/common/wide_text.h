@@ -7,12 +7,9 @@
 
 #include <string>
 
-namespace care {
+#include "platform/text_encoding.h"
 
-// Exact conversions: false when the text is not valid in the source encoding
-// or a character has no form in the target code page (no best-fit guesses).
-bool WidenText(const std::string& text, UINT codePage, std::wstring& wide);
-bool NarrowText(const std::wstring& wide, UINT codePage, std::string& text);
+namespace care {
 
 // The command-line argument that the C runtime handed over in the ANSI code
 // page as narrow, in its full wide form: a path under C:\Łukasz\ survives.

@@ -70,7 +70,7 @@ std::vector<DailyBackupFile> ReadDailyBackups(const std::string& folder)
         std::string why;
         if (!ReadWholeFile(folder + name, text, why)) {
             file.problem = name + " cannot be read (" + why + ")";
-        } else if (ParseBackup(text, CurrentFileTime(), file.backup, why) != 0) {
+        } else if (ParseBackup(text, CurrentFileTime(), file.backup, why)) {
             file.valid = true;
         } else {
             file.problem = name + " " + why;

@@ -70,13 +70,13 @@ std::string Quoted(const std::string& utf8)
     return "\"" + ShownName(wide) + "\"";
 }
 
-int NotABackup(std::string& why, const std::string& reason)
+bool NotABackup(std::string& why, const std::string& reason)
 {
     why = "is not a pet backup: " + reason;
-    return 0;
+    return false;
 }
 
-int ReadStatistics(const Json& values, PetBackup& backup, std::string& why)
+bool ReadStatistics(const Json& values, PetBackup& backup, std::string& why)
 {
     if (!values.is_object()) {
         return NotABackup(why, "\"statistics\" is not an object");
@@ -94,10 +94,10 @@ int ReadStatistics(const Json& values, PetBackup& backup, std::string& why)
         }
         backup.stats[n] = values[name].get<int32_t>();
     }
-    return 1;
+    return true;
 }
 
-int ReadOwned(const Json& list, PetBackup& backup, std::string& why)
+bool ReadOwned(const Json& list, PetBackup& backup, std::string& why)
 {
     if (!list.is_array()) {
         return NotABackup(why, "\"owned\" is not a list");
@@ -116,10 +116,10 @@ int ReadOwned(const Json& list, PetBackup& backup, std::string& why)
         }
         backup.owned.push_back({object, entry["name"].get<std::string>(), entry["count"].get<int32_t>()});
     }
-    return 1;
+    return true;
 }
 
-int ReadUser(const Json& user, PetBackup& backup, std::string& why)
+bool ReadUser(const Json& user, PetBackup& backup, std::string& why)
 {
     if (!user.is_object()) {
         return NotABackup(why, "\"user\" is not an object");
@@ -135,10 +135,10 @@ int ReadUser(const Json& user, PetBackup& backup, std::string& why)
         }
         backup.user.emplace_back(known, text);
     }
-    return 1;
+    return true;
 }
 
-int ReadPanels(const Json& panels, PetBackup& backup, std::string& why)
+bool ReadPanels(const Json& panels, PetBackup& backup, std::string& why)
 {
     if (!panels.is_object()) {
         return NotABackup(why, "\"panels\" is not an object");
@@ -154,10 +154,10 @@ int ReadPanels(const Json& panels, PetBackup& backup, std::string& why)
         }
         backup.panels.push_back({name, position["x"].get<int32_t>(), position["y"].get<int32_t>()});
     }
-    return 1;
+    return true;
 }
 
-int ReadBackup(const Json& file, uint64_t now, PetBackup& backup, std::string& why)
+bool ReadBackup(const Json& file, uint64_t now, PetBackup& backup, std::string& why)
 {
     if (!file.is_object() || !file.contains(kBackupKindField) || file[kBackupKindField] != kBackupKind) {
         return NotABackup(why, std::string("it has no \"kind\": \"") + kBackupKind + "\"");
@@ -174,14 +174,14 @@ int ReadBackup(const Json& file, uint64_t now, PetBackup& backup, std::string& w
         }
     }
     if (!ReadStatistics(file[kBackupStatisticsField], backup, why)) {
-        return 0;
+        return false;
     }
     if (!IsWhole(file[kBackupMoneyField], 0, std::numeric_limits<uint32_t>::max())) {
         return NotABackup(why, "\"money\" is not a whole number from 0 to 4294967295");
     }
     backup.money = file[kBackupMoneyField].get<uint32_t>();
     if (!ReadOwned(file[kBackupOwnedField], backup, why)) {
-        return 0;
+        return false;
     }
     if (file.contains(kBackupStartDateField)) {
         if (!file[kBackupStartDateField].is_number_unsigned()) {
@@ -197,12 +197,12 @@ int ReadBackup(const Json& file, uint64_t now, PetBackup& backup, std::string& w
         return NotABackup(why, "\"startDateUtc\" is not a text");
     }
     if (file.contains(kBackupUserField) && !ReadUser(file[kBackupUserField], backup, why)) {
-        return 0;
+        return false;
     }
     if (file.contains(kBackupPanelsField) && !ReadPanels(file[kBackupPanelsField], backup, why)) {
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 bool LooksLikeUtf16(const std::string& text)
@@ -217,12 +217,12 @@ bool LooksLikeUtf16(const std::string& text)
 
 }  // namespace
 
-int ParseBackup(const std::string& text, uint64_t now, PetBackup& backup, std::string& why)
+bool ParseBackup(const std::string& text, uint64_t now, PetBackup& backup, std::string& why)
 {
     backup = PetBackup{};
     if (LooksLikeUtf16(text)) {
         why = "is a UTF-16 text file, not a pet backup (a backup is UTF-8 JSON)";
-        return 0;
+        return false;
     }
     if (text.find('\0') != std::string::npos) {
         return NotABackup(why, "it holds a NUL byte");
@@ -245,7 +245,7 @@ int ParseBackup(const std::string& text, uint64_t now, PetBackup& backup, std::s
     const Json file = Json::parse(text, noteKeys, false);
     if (file.is_discarded()) {
         why = "is not valid JSON";
-        return 0;
+        return false;
     }
     if (!twice.empty()) {
         return NotABackup(why, "the key " + Quoted(twice) + " is given twice");

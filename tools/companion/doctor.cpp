@@ -63,7 +63,7 @@ bool HoldsType(HKEY key, const char* name, DWORD wanted)
 // (true).
 bool CheckValueType(HKEY key, const std::string& where, const char* name, DWORD wanted, Findings& findings)
 {
-    if (!SettingValueExists(key, name)) {
+    if (!ValueExists(key, name)) {
         findings.push_back({"setting " + where + "\\" + name + " is missing", kReinstall});
         return false;
     }
@@ -236,7 +236,7 @@ void CheckObjectPictures(uint32_t objects, Findings& findings)
     if (GetLocalRoot() == nullptr || objects == 0) {
         return;
     }
-    const std::string folder = std::string(GetLocalRoot()) + "Images\\";
+    const std::string folder = ObjectPicturesFolder(GetLocalRoot());
     if (!IsFolder(folder)) {
         findings.push_back({"the folder of the object pictures " + folder + " does not exist: no object shows "
                                 "its picture",
@@ -244,23 +244,24 @@ void CheckObjectPictures(uint32_t objects, Findings& findings)
         return;
     }
     const int64_t last = std::min<int64_t>(objects, kOwnedSlots) - 1;
-    CheckPictureSeries(kObjectPictures, 0, last, [&](int64_t n) { return folder + std::to_string(n) + ".bmp"; },
+    CheckPictureSeries(kObjectPictures, 0, last, [](int64_t n) { return ObjectPicturePath(GetLocalRoot(), n); },
                        findings);
 }
 
 void CheckPhotos(HKEY root, Findings& findings)
 {
     const char* directory = GetPhotoAlbumDirectory();
-    uint32_t stored = 0;
     // An unreadable MaxPhoto is said with the settings.
-    if (directory == nullptr || ReadSettingValue(root, kMaxPhotoValue, &stored, sizeof(stored)) != sizeof(stored)) {
+    const std::optional<uint32_t> stored = directory != nullptr ? ReadExactValue<uint32_t>(root, kMaxPhotoValue)
+                                                                 : std::nullopt;
+    if (!stored) {
         return;
     }
     const auto path = [&](int64_t n) { return std::string(directory) + std::to_string(n) + ".bmp"; };
     // The album compares photo numbers with MaxPhoto as a signed number.
-    const auto last = static_cast<int32_t>(stored);
+    const auto last = static_cast<int32_t>(*stored);
     if (last < 0) {
-        findings.push_back({"setting " + SettingsKeyName() + "\\" + kMaxPhotoValue + " is " + std::to_string(stored) +
+        findings.push_back({"setting " + SettingsKeyName() + "\\" + kMaxPhotoValue + " is " + std::to_string(*stored) +
                                 ", which the Photo Album reads as " + std::to_string(last) +
                                 ": its \">>\" button never turns off, and paging on past the last photo shows "
                                 "empty frames",
@@ -343,12 +344,14 @@ bool CheckStoredNumber(HKEY key, const char* name, const std::string& label, Num
     const std::string byDefault = std::to_string(*read);
     // The server's own read: a value that fits 4 bytes lands on the
     // default's low bytes, a longer one is not read.
-    if (size > sizeof(Number) || ReadSettingValue(key, name, read, sizeof(Number)) < 0) {
+    const std::optional<Number> over = size <= sizeof(Number) ? ReadValueOver(key, name, *read) : std::nullopt;
+    if (!over) {
         findings.push_back({label + " is " + std::to_string(size) + " bytes, not 4: the server does not read it, "
                                 "runs with " + byDefault + " and leaves the stored value until it changes",
                             std::string(kRestorePet) + " or delete the value"});
         return false;
     }
+    *read = *over;
     if (size < sizeof(Number)) {
         findings.push_back({label + " is " + std::to_string(size) + " bytes, not 4: the server reads them over the "
                                 "low bytes of " + byDefault + " and starts with " + std::to_string(*read),
@@ -387,7 +390,9 @@ void CheckStoredOwnedItems(HKEY root, const std::string& where, uint32_t objects
     // The server reads at most the first kOwnedItemsReadSize bytes.
     const DWORD read = std::min<DWORD>(size, kOwnedItemsReadSize);
     std::vector<int32_t> counts(read / sizeof(int32_t) + 1, 0);
-    ReadSettingPrefix(root, kOwnedItemsValue, counts.data(), read);
+    if (const std::optional<std::string> prefix = ReadValuePrefix(root, kOwnedItemsValue, read)) {
+        std::memcpy(counts.data(), prefix->data(), prefix->size());
+    }
     if (size > kOwnedItemsReadSize) {
         findings.push_back({owned + " is " + std::to_string(size) + " bytes, beyond the " +
                                 std::to_string(kOwnedItemsReadSize) + " the server reads: it takes the counts of its "

@@ -153,7 +153,7 @@ bool IsEarlierReleaseProgram(const std::string& path)
     }
     std::string bytes;
     std::string error;
-    if (ReadWholeFile(path, bytes, error) == 0) {
+    if (!ReadWholeFile(path, bytes, error)) {
         return false;
     }
     const std::string digest = Sha256(bytes);
@@ -237,8 +237,7 @@ int ResolveInstallFolder(const std::string& given, std::string& full)
     default:
         return Refuse(given, "the drive " + drive + " is not a local disk");
     }
-    const DWORD attributes = ::GetFileAttributesA(full.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    if (IsFile(full)) {
         return Refuse(given, full + " is a file");
     }
     for (const int id : kSystemFolders) {
@@ -323,7 +322,7 @@ bool SameContent(const std::string& one, const std::string& other)
     std::string first;
     std::string second;
     std::string error;
-    return ReadWholeFile(one, first, error) != 0 && ReadWholeFile(other, second, error) != 0 && first == second;
+    return ReadWholeFile(one, first, error) && ReadWholeFile(other, second, error) && first == second;
 }
 
 }  // namespace care

@@ -110,7 +110,7 @@ int WriteInstallList(const std::string& root, const InstallList& list)
         }
     }
     std::string error;
-    if (ReplaceWholeFile(ListPath(root), text.data(), text.size(), error) == 0) {
+    if (!ReplaceWholeFile(ListPath(root), text.data(), text.size(), error)) {
         return Complain(kExitFailure, error);
     }
     return kExitOk;

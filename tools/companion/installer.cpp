@@ -186,7 +186,7 @@ int WriteWholeFile(const std::string& path, const std::string& bytes)
 {
     MakeWritable(path);
     std::string error;
-    if (ReplaceWholeFile(path, bytes.data(), bytes.size(), error) == 0) {
+    if (!ReplaceWholeFile(path, bytes.data(), bytes.size(), error)) {
         return Fail(error);
     }
     return kExitOk;
@@ -254,11 +254,6 @@ uint32_t LastPhotoNumber(const std::string& root)
     return count == 0 ? 0 : count - 1;
 }
 
-bool HasValue(HKEY key, const char* name)
-{
-    return ::RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-}
-
 int CheckUserDetails(const InstallOptions& options)
 {
     for (const UserDetail& detail : kUserDetails) {
@@ -274,18 +269,18 @@ int WriteUserDetails(HKEY root, const InstallOptions& options, const std::string
 {
     const std::string place = where + "\\" + kUserDetailsSubkey;
     RegKey details;
-    if (const int created = CreateRegistryKey(root, kUserDetailsSubkey, place, details); created != kExitOk) {
-        return created;
+    if (!CreateRegistryKey(root, kUserDetailsSubkey, place, details)) {
+        return kExitFailure;
     }
     for (const UserDetail& detail : kUserDetails) {
         const std::string& given = options.*detail.given;
-        if (given.empty() && HasValue(details.Get(), detail.value)) {
+        if (given.empty() && ValueExists(details.Get(), detail.value)) {
             std::cout << "kept " << place << "\\" << detail.value << "\n";
             continue;
         }
         const std::string text = given.empty() ? detail.fallback : given;
-        if (const int set = WriteRegistryText(details.Get(), place, detail.value, text); set != kExitOk) {
-            return set;
+        if (!WriteRegistryText(details.Get(), place, detail.value, text)) {
+            return kExitFailure;
         }
         std::cout << "wrote " << place << "\\" << detail.value << " = " << text << "\n";
     }
@@ -296,16 +291,15 @@ int WriteScoreBoard(HKEY root, const std::string& where)
 {
     const std::string place = where + "\\" + kScoreBoardSubkey;
     RegKey board;
-    if (const int created = CreateRegistryKey(root, kScoreBoardSubkey, place, board); created != kExitOk) {
-        return created;
+    if (!CreateRegistryKey(root, kScoreBoardSubkey, place, board)) {
+        return kExitFailure;
     }
     const std::vector<std::string> words(std::begin(kDemoScoreBoard.words), std::end(kDemoScoreBoard.words));
-    if (const int set = WriteRegistryTextList(board.Get(), place, kCodeWordsValue, words); set != kExitOk) {
-        return set;
+    if (!WriteRegistryTextList(board.Get(), place, kCodeWordsValue, words)) {
+        return kExitFailure;
     }
-    if (const int set = WriteRegistryNumber(board.Get(), place, kCodeWordStepValue, kDemoScoreBoard.step);
-        set != kExitOk) {
-        return set;
+    if (!WriteRegistryNumber(board.Get(), place, kCodeWordStepValue, kDemoScoreBoard.step)) {
+        return kExitFailure;
     }
     std::cout << "wrote " << place << ": " << words.size() << " code words, step " << kDemoScoreBoard.step << "\n";
     return kExitOk;
@@ -318,8 +312,8 @@ int WriteSettings(const std::string& keyPath, const std::string& root, uint32_t 
 {
     const std::string where = "HKCU\\" + keyPath;
     RegKey key;
-    if (const int created = CreateRegistryKey(HKEY_CURRENT_USER, keyPath, where, key); created != kExitOk) {
-        return created;
+    if (!CreateRegistryKey(HKEY_CURRENT_USER, keyPath, where, key)) {
+        return kExitFailure;
     }
     const std::string localRoot = root + "\\";
     const struct {
@@ -333,13 +327,13 @@ int WriteSettings(const std::string& keyPath, const std::string& root, uint32_t 
         {kPartnerSiteValue, kDemoPartnerSite},
     };
     for (const auto& value : texts) {
-        if (const int set = WriteRegistryText(key.Get(), where, value.name, value.text); set != kExitOk) {
-            return set;
+        if (!WriteRegistryText(key.Get(), where, value.name, value.text)) {
+            return kExitFailure;
         }
         std::cout << "wrote " << where << "\\" << value.name << " = " << value.text << "\n";
     }
-    if (const int set = WriteRegistryNumber(key.Get(), where, kMaxPhotoValue, lastPhoto); set != kExitOk) {
-        return set;
+    if (!WriteRegistryNumber(key.Get(), where, kMaxPhotoValue, lastPhoto)) {
+        return kExitFailure;
     }
     std::cout << "wrote " << where << "\\" << kMaxPhotoValue << " = " << lastPhoto << "\n";
     if (const int written = WriteUserDetails(key.Get(), options, where); written != kExitOk) {
@@ -860,7 +854,7 @@ int UninstallPet(const UninstallOptions& options)
     }
     if (!options.report.empty()) {
         std::string error;
-        if (ReplaceWholeFile(options.report, left.data(), left.size(), error) == 0) {
+        if (!ReplaceWholeFile(options.report, left.data(), left.size(), error)) {
             Warn(error);
         }
     }

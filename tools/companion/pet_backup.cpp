@@ -44,7 +44,7 @@ const char* DescribeCatalogueLoad(CatalogueLoad load)
 // Owns the loaded catalogue for one export or import.
 class LoadedCatalogue {
 public:
-    LoadedCatalogue() : loaded_(LoadObjectDatabase() != 0) {}
+    LoadedCatalogue() : loaded_(LoadObjectDatabase()) {}
     ~LoadedCatalogue() { ReleaseObjectDatabase(); }
     LoadedCatalogue(const LoadedCatalogue&) = delete;
     LoadedCatalogue& operator=(const LoadedCatalogue&) = delete;
@@ -97,10 +97,15 @@ void WarnAboutSnapshot(const PetBackup& backup, const SnapshotGaps& gaps)
 
 // ---- Import
 
-int OpenForWriting(HKEY root, const char* subkey, RegKey& key)
+// Whether the subkey opened; when it did not, says so and clears written.
+bool OpenForWriting(HKEY root, const char* subkey, RegKey& key, bool& written)
 {
     key = CreateRootSubkey(root, subkey);
-    return key ? kExitOk : Fail("cannot create " + SettingsKeyName() + "\\" + subkey);
+    if (!key) {
+        Fail("cannot create " + SettingsKeyName() + "\\" + subkey);
+        written = false;
+    }
+    return static_cast<bool>(key);
 }
 
 // What import writes, all checked before the first write.
@@ -147,49 +152,49 @@ int CheckUser(Restore& restore)
     return kExitOk;
 }
 
-int WriteRestore(HKEY root, const Restore& restore)
+bool WriteRestore(HKEY root, const Restore& restore)
 {
     const PetBackup& backup = restore.backup;
     const std::string where = SettingsKeyName();
-    int outcome = WriteRegistryNumber(root, where, kMoneyValue, backup.money);
-    outcome |= WriteRegistryValue(root, where, kOwnedItemsValue, REG_BINARY, restore.owned.data(),
+    bool written = WriteRegistryNumber(root, where, kMoneyValue, backup.money);
+    written &= WriteRegistryValue(root, where, kOwnedItemsValue, REG_BINARY, restore.owned.data(),
                         restore.owned.size() * sizeof(int32_t));
     RegKey stats;
-    if ((outcome |= OpenForWriting(root, kStatsSubkey, stats)) == kExitOk) {
+    if (OpenForWriting(root, kStatsSubkey, stats, written)) {
         for (int n = 0; n < kBackupStatCount; ++n) {
-            outcome |= WriteRegistryNumber(stats.Get(), where + "\\" + kStatsSubkey, kStatValueNames[n],
+            written &= WriteRegistryNumber(stats.Get(), where + "\\" + kStatsSubkey, kStatValueNames[n],
                                 static_cast<uint32_t>(backup.stats[n]));
         }
     }
     if (backup.hasStartDate) {
         RegKey date;
-        if ((outcome |= OpenForWriting(root, kStartDateSubkey, date)) == kExitOk) {
+        if (OpenForWriting(root, kStartDateSubkey, date, written)) {
             const std::string place = where + "\\" + kStartDateSubkey;
-            outcome |= WriteRegistryNumber(date.Get(), place, kLowValue, static_cast<uint32_t>(backup.startDate));
-            outcome |= WriteRegistryNumber(date.Get(), place, kHighValue, static_cast<uint32_t>(backup.startDate >> 32));
+            written &= WriteRegistryNumber(date.Get(), place, kLowValue, static_cast<uint32_t>(backup.startDate));
+            written &= WriteRegistryNumber(date.Get(), place, kHighValue, static_cast<uint32_t>(backup.startDate >> 32));
         }
     }
     if (!restore.user.empty()) {
         RegKey details;
-        if ((outcome |= OpenForWriting(root, kUserDetailsSubkey, details)) == kExitOk) {
+        if (OpenForWriting(root, kUserDetailsSubkey, details, written)) {
             for (const auto& [name, text] : restore.user) {
-                outcome |= WriteRegistryWideText(details.Get(), where + "\\" + kUserDetailsSubkey, name, text);
+                written &= WriteRegistryWideText(details.Get(), where + "\\" + kUserDetailsSubkey, name, text);
             }
         }
     }
     if (!backup.panels.empty()) {
         RegKey positions;
-        if ((outcome |= OpenForWriting(root, kPositionsSubkey, positions)) == kExitOk) {
+        if (OpenForWriting(root, kPositionsSubkey, positions, written)) {
             const std::string place = where + "\\" + kPositionsSubkey;
             for (const BackupPosition& position : backup.panels) {
-                outcome |= WriteRegistryNumber(positions.Get(), place, ("x" + position.panel).c_str(),
+                written &= WriteRegistryNumber(positions.Get(), place, ("x" + position.panel).c_str(),
                                     static_cast<uint32_t>(position.x));
-                outcome |= WriteRegistryNumber(positions.Get(), place, ("y" + position.panel).c_str(),
+                written &= WriteRegistryNumber(positions.Get(), place, ("y" + position.panel).c_str(),
                                     static_cast<uint32_t>(position.y));
             }
         }
     }
-    return outcome == kExitOk ? kExitOk : kExitFailure;
+    return written;
 }
 
 }  // namespace
@@ -264,8 +269,8 @@ int ImportPet(const std::wstring& file)
     if (const int checked = CheckOwned(restore); checked != kExitOk) {
         return checked;
     }
-    if (const int written = WriteRestore(root.Get(), restore); written != kExitOk) {
-        return written;
+    if (!WriteRestore(root.Get(), restore)) {
+        return kExitFailure;
     }
     std::cout << "imported the pet from " << ShownName(file) << "\n";
     return kExitOk;

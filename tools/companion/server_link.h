@@ -11,7 +11,7 @@
 #include <string>
 
 #include "care_depot/client.h"
-#include "common/system_error.h"
+#include "platform/win32_error.h"
 #include "common/tool_messages.h"
 
 namespace care {

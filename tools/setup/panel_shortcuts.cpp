@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         return care::Fail("usage: panel_shortcuts OUTPUT.nsh");
     }
     const std::string text = ShortcutMacro();
-    if (std::string error; care::ReplaceWholeFile(std::string(argv[1]), text.data(), text.size(), error) != 1) {
+    if (std::string error; !care::ReplaceWholeFile(std::string(argv[1]), text.data(), text.size(), error)) {
         return care::Fail(error);
     }
     return care::kExitOk;

@@ -7,6 +7,7 @@
 
 #include "base/bitmap_file.h"
 #include "panels/framework/panel_table.h"
+#include "settings/installation_paths.h"
 #include "settings/settings_store.h"
 
 namespace care {
@@ -230,12 +231,11 @@ void ObjectPicture::Load(int32_t objectNumber)
     if (localRoot == nullptr) {
         return;
     }
-    char path[260];
-    const int length = std::snprintf(path, sizeof(path), "%sImages\\%d.bmp", localRoot, static_cast<int>(objectNumber));
-    if (length < 0 || length >= static_cast<int>(sizeof(path))) {
-        return;  // a cut path could name some other file
+    const std::string path = ObjectPicturePath(localRoot, objectNumber);
+    if (path.size() >= MAX_PATH) {
+        return;  // longer than any path the system opens
     }
-    picture_ = LoadFilePictureCorner(path, kObjectPictureSide, kObjectPictureSide);
+    picture_ = LoadFilePictureCorner(path.c_str(), kObjectPictureSide, kObjectPictureSide);
 }
 
 RECT ObjectPicture::Square()

@@ -1,4 +1,4 @@
-#include "common/system_error.h"
+#include "platform/win32_error.h"
 
 #include <cstring>
 
@@ -15,5 +15,9 @@ std::string DescribeError(DWORD code)
     }
     return message.empty() ? "error " + std::to_string(code) : message + " (error " + std::to_string(code) + ")";
 }
+
+Win32Error MakeWin32Error(DWORD code) { return {code, DescribeError(code)}; }
+
+Win32Error LastWin32Error() { return MakeWin32Error(::GetLastError()); }
 
 }  // namespace care
