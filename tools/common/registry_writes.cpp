@@ -8,7 +8,8 @@ namespace care {
 
 namespace {
 
-bool Outcome(LONG result, const std::string& what)
+// True when the registry did it; otherwise says what failed and why.
+bool CheckRegistryResult(LONG result, const std::string& what)
 {
     if (result != ERROR_SUCCESS) {
         Fail(what + ": " + DescribeError(static_cast<DWORD>(result)));
@@ -24,7 +25,7 @@ std::string SettingsKeyName() { return std::string("HKCU\\") + SettingsRootPath(
 bool WriteRegistryValue(HKEY key, const std::string& where, const char* name, DWORD type, const void* data,
                         size_t size)
 {
-    return Outcome(::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)),
+    return CheckRegistryResult(::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)),
                    "cannot write " + where + "\\" + name);
 }
 
@@ -42,7 +43,7 @@ bool WriteRegistryWideText(HKEY key, const std::string& where, const char* name,
 {
     // Value names are ASCII.
     const std::wstring wideName(name, name + std::char_traits<char>::length(name));
-    return Outcome(::RegSetValueExW(key, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+    return CheckRegistryResult(::RegSetValueExW(key, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
                    "cannot write " + where + "\\" + name);
 }
@@ -66,7 +67,7 @@ bool CreateRegistryKey(HKEY parent, const std::string& path, const std::string& 
     if (result != ERROR_SUCCESS) {
         key.Release();
     }
-    return Outcome(result, "cannot create " + where);
+    return CheckRegistryResult(result, "cannot create " + where);
 }
 
 }  // namespace care

@@ -19,13 +19,13 @@ void SayOnStderr(const std::string& line)
 
 void NameTool(const char* name) { toolName = name; }
 
-int Complain(int exitCode, const std::string& message)
+int ReportError(int exitCode, const std::string& message)
 {
     SayOnStderr(message);
     return exitCode;
 }
 
-int Fail(const std::string& message) { return Complain(kExitFailure, message); }
+int Fail(const std::string& message) { return ReportError(kExitFailure, message); }
 
 void Warn(const std::string& message) { SayOnStderr("warning: " + message); }
 

@@ -15,8 +15,8 @@ void NameTool(const char* name);
 
 // Prints "tool: message" on stderr, after whatever stdout already holds, and
 // returns exitCode.
-int Complain(int exitCode, const std::string& message);
-// Complain(kExitFailure, message).
+int ReportError(int exitCode, const std::string& message);
+// ReportError(kExitFailure, message).
 int Fail(const std::string& message);
 // Prints "tool: warning: message" on stderr; the tool goes on.
 void Warn(const std::string& message);

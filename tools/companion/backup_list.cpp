@@ -87,7 +87,7 @@ std::string BackupsFolder()
 {
     const char* localRoot = GetLocalRoot();
     if (localRoot == nullptr) {
-        Complain(kExitFailure, std::string("no backups: LocalRoot is missing or too long under HKCU\\") +
+        ReportError(kExitFailure, std::string("no backups: LocalRoot is missing or too long under HKCU\\") +
                                    SettingsRootPath() + " (is Care Depot installed?)");
         return "";
     }
@@ -138,17 +138,17 @@ int ImportLatestBackup()
     }
     const std::vector<DailyBackupFile> files = ReadDailyBackups(folder);
     if (files.empty()) {
-        return Complain(kExitFailure, "no backups in " + ShownName(folder) + "; nothing was imported");
+        return ReportError(kExitFailure, "no backups in " + ShownName(folder) + "; nothing was imported");
     }
     const auto latest = std::find_if_not(files.begin(), files.end(), IsFuture);
     if (latest == files.end()) {
-        return Complain(kExitFailure, "every backup in " + ShownName(folder) + " is dated after today (" +
+        return ReportError(kExitFailure, "every backup in " + ShownName(folder) + " is dated after today (" +
                                           DateText(BackupToday()) + "), and --latest takes none of those (import "
                                           "one by its path if it is the pet you want); nothing was imported");
     }
     if (!latest->valid) {
         const auto valid = std::find_if(latest, files.end(), [](const DailyBackupFile& file) { return file.valid; });
-        return Complain(kExitFailure, "the newest backup in " + ShownName(folder) + " cannot be restored: " +
+        return ReportError(kExitFailure, "the newest backup in " + ShownName(folder) + " cannot be restored: " +
                                           latest->problem + "; nothing was imported; " +
                                           (valid == files.end() ? std::string("no older backup is valid either")
                                                                 : "the newest valid one is " + valid->name +

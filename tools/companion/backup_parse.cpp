@@ -38,7 +38,7 @@ bool IsInt32(const Json& value)
 }
 
 template <size_t N>
-const char* Known(const std::string& name, const char* const (&names)[N])
+const char* FindListedName(const std::string& name, const char* const (&names)[N])
 {
     for (const char* known : names) {
         if (name == known) {
@@ -53,7 +53,7 @@ template <size_t N>
 std::string UnknownKey(const Json& object, const char* const (&names)[N])
 {
     for (const auto& [key, value] : object.items()) {
-        if (Known(key, names) == nullptr) {
+        if (FindListedName(key, names) == nullptr) {
             return key;
         }
     }
@@ -125,7 +125,7 @@ bool ReadUser(const Json& user, PetBackup& backup, std::string& why)
         return NotABackup(why, "\"user\" is not an object");
     }
     for (const auto& [name, value] : user.items()) {
-        const char* known = Known(name, kBackupUserValues);
+        const char* known = FindListedName(name, kBackupUserValues);
         if (known == nullptr || !value.is_string()) {
             return NotABackup(why, "\"user\" holds " + Quoted(name) + ", which is not a user detail text");
         }
@@ -144,7 +144,7 @@ bool ReadPanels(const Json& panels, PetBackup& backup, std::string& why)
         return NotABackup(why, "\"panels\" is not an object");
     }
     for (const auto& [name, position] : panels.items()) {
-        if (Known(name, kPanelPositionNames) == nullptr || !position.is_object() ||
+        if (FindListedName(name, kPanelPositionNames) == nullptr || !position.is_object() ||
             !UnknownKey(position, kPositionFields).empty() || !position.contains("x") || !position.contains("y")) {
             return NotABackup(why, "\"panels\" holds " + Quoted(name) + ", which is not a panel with x and y");
         }

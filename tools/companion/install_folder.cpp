@@ -52,7 +52,7 @@ constexpr ULONGLONG kLargestProgram = 64ull << 20;
 
 int Refuse(const std::string& given, const std::string& why)
 {
-    return Complain(kExitFolderUnusable, "the folder " + ShownName(WideArgument(given)) + " cannot take the "
+    return ReportError(kExitFolderUnusable, "the folder " + ShownName(WideArgument(given)) + " cannot take the "
                                          "installation: " + why);
 }
 

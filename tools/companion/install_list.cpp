@@ -74,7 +74,7 @@ int ReadInstallList(const std::string& root, InstallList& list)
     list.present = true;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return Complain(kExitFailure, "cannot open the installation's list " + path);
+        return ReportError(kExitFailure, "cannot open the installation's list " + path);
     }
     std::string line;
     std::getline(in, line);
@@ -96,7 +96,7 @@ int ReadInstallList(const std::string& root, InstallList& list)
         }
     }
     if (in.bad()) {
-        return Complain(kExitFailure, "cannot read the installation's list " + path);
+        return ReportError(kExitFailure, "cannot read the installation's list " + path);
     }
     return kExitOk;
 }
@@ -111,7 +111,7 @@ int WriteInstallList(const std::string& root, const InstallList& list)
     }
     std::string error;
     if (!ReplaceWholeFile(ListPath(root), text.data(), text.size(), error)) {
-        return Complain(kExitFailure, error);
+        return ReportError(kExitFailure, error);
     }
     return kExitOk;
 }

@@ -549,7 +549,7 @@ int CheckPathLengths(const std::string& localRoot, const std::string& media)
         }
     }
     if (localRoot.size() + longest.size() > kLongestPath) {
-        return Complain(kExitFolderUnusable,
+        return ReportError(kExitFolderUnusable,
                         "the installation folder " + localRoot + " is too long: the server's path " + localRoot +
                             longest + " would be " + std::to_string(localRoot.size() + longest.size()) +
                             " characters, and its paths must stay within " + std::to_string(kLongestPath) +
@@ -573,7 +573,7 @@ int CheckOwnFiles(const std::string& root, const InstallOptions& options, const 
             (holds == FolderHolds::kInstallation && IsOneOf(name, kFixedNames)) || IsOurProgram(path)) {
             continue;
         }
-        return Complain(kExitFolderUnusable, path + " is already there and is not Care Depot's: choose another folder");
+        return ReportError(kExitFolderUnusable, path + " is already there and is not Care Depot's: choose another folder");
     }
     return kExitOk;
 }
@@ -736,7 +736,7 @@ int InstallPet(const InstallOptions& options)
         return read;
     }
     if (options.checkOnly && holds == FolderHolds::kOtherFiles) {
-        return Complain(kExitFolderForeign, root + " holds files that are not Care Depot's, such as " + example);
+        return ReportError(kExitFolderForeign, root + " holds files that are not Care Depot's, such as " + example);
     }
     if (const int checked = CheckOwnFiles(root, options, list, holds); checked != kExitOk) {
         return checked;

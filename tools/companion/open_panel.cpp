@@ -19,7 +19,7 @@ int RunOwnSubcommand(const char* subcommand)
     char program[MAX_PATH] = {};
     const DWORD length = ::GetModuleFileNameA(nullptr, program, sizeof(program));
     if (length == 0 || length >= sizeof(program)) {
-        return Complain(kExitFailure, "cannot name this program: " + DescribeError(::GetLastError()));
+        return ReportError(kExitFailure, "cannot name this program: " + DescribeError(::GetLastError()));
     }
     std::string commandLine = std::string("\"") + program + "\" " + subcommand;
     STARTUPINFOA startup{};
@@ -35,7 +35,7 @@ int RunOwnSubcommand(const char* subcommand)
     PROCESS_INFORMATION started{};
     if (!::CreateProcessA(program, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                           &started)) {
-        return Complain(kExitFailure, "cannot run " + commandLine + ": " + DescribeError(::GetLastError()));
+        return ReportError(kExitFailure, "cannot run " + commandLine + ": " + DescribeError(::GetLastError()));
     }
     KernelHandle process(started.hProcess);
     KernelHandle thread(started.hThread);
@@ -53,7 +53,7 @@ int AskServerForPanel(const PanelRequest& panel)
     if (LocateServer() == nullptr) {
         // The start and its words for a failure are those of `companion start`.
         if (const int started = RunOwnSubcommand("start"); started != kExitOk) {
-            return Complain(started, std::string("cannot open the panel: ") + request + " needs a running server");
+            return ReportError(started, std::string("cannot open the panel: ") + request + " needs a running server");
         }
     }
     if (const int sent = CheckRequest(SendPanelRequest(panel), request); sent != kExitOk) {

@@ -42,11 +42,11 @@ int PressPanelButton(PanelId panel, int control)
     PanelSearch search{server, kPanelCaptions[panel], nullptr};
     ::EnumWindows(MatchPanel, reinterpret_cast<LPARAM>(&search));
     if (search.found == nullptr) {
-        return Complain(kExitFailure, std::string("the ") + search.caption + " panel is not open");
+        return ReportError(kExitFailure, std::string("the ") + search.caption + " panel is not open");
     }
     const HWND button = ::GetDlgItem(search.found, control);
     if (button == nullptr) {
-        return Complain(kExitFailure, std::string("the ") + search.caption + " panel has no control " +
+        return ReportError(kExitFailure, std::string("the ") + search.caption + " panel has no control " +
                                           std::to_string(control));
     }
     // Posted: the button clicks itself on the server's thread, as under the mouse.

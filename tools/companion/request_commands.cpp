@@ -175,7 +175,7 @@ int RunRequest(const RequestCommand& command, const RequestArguments& args)
         const int sent = CheckRequest(command.send(args, answer), RequestName(command.id, args));
         if (sent != kExitOk) {
             if (n > 0) {
-                Complain(sent, "stopped after " + std::to_string(n) + " of " + std::to_string(args.repeat));
+                ReportError(sent, "stopped after " + std::to_string(n) + " of " + std::to_string(args.repeat));
             }
             return sent;
         }

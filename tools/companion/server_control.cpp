@@ -74,18 +74,18 @@ int QuitServer()
     // before we wait on it.
     KernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, WindowProcess(server)));
     if (cd_close_server() != CD_OK) {
-        return Complain(kExitNoAnswer, "the server did not close within " + std::to_string(cd_timeout() / 1000) +
+        return ReportError(kExitNoAnswer, "the server did not close within " + std::to_string(cd_timeout() / 1000) +
                                            " s (WM_CLOSE unanswered, or its window stayed)");
     }
     if (process) {
         if (::WaitForSingleObject(process.Get(), kQuitTimeoutMs) != WAIT_OBJECT_0) {
-            return Complain(kExitNoAnswer, "the server's process did not end within 10 s");
+            return ReportError(kExitNoAnswer, "the server's process did not end within 10 s");
         }
     } else {
         const ULONGLONG deadline = ::GetTickCount64() + kQuitTimeoutMs;
         while (::IsWindow(server)) {
             if (::GetTickCount64() >= deadline) {
-                return Complain(kExitNoAnswer, "the server's window did not go away within 10 s");
+                return ReportError(kExitNoAnswer, "the server's window did not go away within 10 s");
             }
             ::Sleep(kPollMs);
         }
@@ -97,14 +97,14 @@ int QuitServer()
 int StartServer(const std::string& exe)
 {
     if (const HWND running = LocateServer(); running != nullptr) {
-        return Complain(kExitFailure, "a Care Depot server is already running (window " +
+        return ReportError(kExitFailure, "a Care Depot server is already running (window " +
                                           FormatWindow(running) + ", process " +
                                           std::to_string(WindowProcess(running)) + ")");
     }
     // Held with no server window: an import is writing the pet, or a server
     // is starting; a server started now would only exit with code 8.
     if (ServerMutexHeld(SettingsRootPath())) {
-        return Complain(kExitFailure, "cannot start the server: an import is running (or another server is "
+        return ReportError(kExitFailure, "cannot start the server: an import is running (or another server is "
                                       "starting) and holds its lock; try again when it has finished");
     }
     const std::string program = exe.empty() ? ProgramFolder() + kServerProgram : exe;
@@ -117,12 +117,12 @@ int StartServer(const std::string& exe)
     case CD_OK:
         break;
     case CD_NO_PROGRAM:
-        return Complain(kExitNoServer, "cannot start " + program + ": " + DescribeError(detail));
+        return ReportError(kExitNoServer, "cannot start " + program + ": " + DescribeError(detail));
     case CD_START_FAILED:
-        return Complain(kExitNoServer, "the server did not start: " + DescribeStartFailure(detail) + " (exit code " +
+        return ReportError(kExitNoServer, "the server did not start: " + DescribeStartFailure(detail) + " (exit code " +
                                            DescribeExitCode(detail) + ")");
     default:
-        return Complain(kExitNoServer, "the server did not answer within 15 s (its process is left running)");
+        return ReportError(kExitNoServer, "the server did not answer within 15 s (its process is left running)");
     }
     const HWND window = LocateServer();
     std::cout << "server started: process " << WindowProcess(window) << ", window " << FormatWindow(window) << "\n";

@@ -27,7 +27,7 @@ using OwnedWindow = UniqueHandle<WindowTraits>;
 
 // Everything one watch needs, reached from the window procedure through the
 // window's user data, so the procedure keeps no state of its own.
-struct WatchSession {
+struct WatchProgress {
     HWND server;
     WatchOptions options;
     int received;
@@ -42,7 +42,7 @@ void PrintLine(const std::string& line)
     std::cout << line << std::endl;
 }
 
-void FinishWatch(WatchSession& session, int exitCode)
+void FinishWatch(WatchProgress& session, int exitCode)
 {
     if (session.finished) {
         return;
@@ -52,7 +52,7 @@ void FinishWatch(WatchSession& session, int exitCode)
     ::PostQuitMessage(exitCode);
 }
 
-void OnUpdateShare(WatchSession& session, LPARAM value)
+void OnUpdateShare(WatchProgress& session, LPARAM value)
 {
     if (session.finished) {
         return;
@@ -79,13 +79,13 @@ void OnUpdateShare(WatchSession& session, LPARAM value)
     }
 }
 
-void OnWatchTimer(WatchSession& session, UINT_PTR timer)
+void OnWatchTimer(WatchProgress& session, UINT_PTR timer)
 {
     if (timer == kPollTimer && !::IsWindow(session.server)) {
         PrintLine("server closed");
         FinishWatch(session, kExitOk);
     } else if (timer == kTimeoutTimer) {
-        Complain(kExitWatchTimeout, "watch timed out after " + std::to_string(session.options.timeoutSeconds) +
+        ReportError(kExitWatchTimeout, "watch timed out after " + std::to_string(session.options.timeoutSeconds) +
                                         " s with " + std::to_string(session.received) + " updates");
         FinishWatch(session, kExitWatchTimeout);
     }
@@ -97,7 +97,7 @@ LRESULT CALLBACK WatchWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* session = reinterpret_cast<WatchSession*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* session = reinterpret_cast<WatchProgress*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
     if (session != nullptr) {
         if (message == cd_update_share_message()) {
             OnUpdateShare(*session, lParam);
@@ -119,7 +119,7 @@ int RegisterWatchClass()
     windowClass.hInstance = ::GetModuleHandleA(nullptr);
     windowClass.lpszClassName = kWatchClass;
     if (::RegisterClassExA(&windowClass) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        return Complain(kExitFailure, "cannot register the watch window class: " + DescribeError(::GetLastError()));
+        return ReportError(kExitFailure, "cannot register the watch window class: " + DescribeError(::GetLastError()));
     }
     return kExitOk;
 }
@@ -149,14 +149,14 @@ int CheckRequest(cd_result result, const char* request)
     case CD_OK:
         return kExitOk;
     case CD_NO_SERVER:
-        return Complain(kExitNoServer, "no Care Depot server is running");
+        return ReportError(kExitNoServer, "no Care Depot server is running");
     case CD_NO_ANSWER:
-        return Complain(kExitNoAnswer, std::string(request) + " got no answer within " + seconds +
+        return ReportError(kExitNoAnswer, std::string(request) + " got no answer within " + seconds +
                                            " (the server is hung, or went away)");
     case CD_BLOCK_BUSY:
-        return Complain(kExitNoAnswer, std::string("another program held the ") + request + " block for " + seconds);
+        return ReportError(kExitNoAnswer, std::string("another program held the ") + request + " block for " + seconds);
     default:
-        return Complain(kExitFailure, std::string(request) + ": " + cd_result_text(result));
+        return ReportError(kExitFailure, std::string(request) + ": " + cd_result_text(result));
     }
 }
 
@@ -165,19 +165,19 @@ int WatchUpdates(HWND server, const WatchOptions& options)
     if (const int registered = RegisterWatchClass(); registered != kExitOk) {
         return registered;
     }
-    WatchSession session{server, options, 0, 0, false, kExitOk};
+    WatchProgress session{server, options, 0, 0, false, kExitOk};
     // A hidden top-level window rather than a message-only one: the server
     // checks the pet window with IsWindow, as it would the real pet program.
     OwnedWindow window(::CreateWindowExA(0, kWatchClass, "Care Depot companion watch", WS_OVERLAPPED, CW_USEDEFAULT,
                                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                          ::GetModuleHandleA(nullptr), &session));
     if (!window) {
-        return Complain(kExitFailure, "cannot create the watch window: " + DescribeError(::GetLastError()));
+        return ReportError(kExitFailure, "cannot create the watch window: " + DescribeError(::GetLastError()));
     }
     if (::SetTimer(window.Get(), kPollTimer, kPollIntervalMs, nullptr) == 0 ||
         (options.timeoutSeconds > 0 &&
          ::SetTimer(window.Get(), kTimeoutTimer, static_cast<UINT>(options.timeoutSeconds) * 1000u, nullptr) == 0)) {
-        return Complain(kExitFailure, "cannot start the watch timers: " + DescribeError(::GetLastError()));
+        return ReportError(kExitFailure, "cannot start the watch timers: " + DescribeError(::GetLastError()));
     }
     if (const int sent = CheckRequest(cd_main_window(window.Get()), "PetMainWindow"); sent != kExitOk) {
         return sent;
@@ -190,7 +190,7 @@ int WatchUpdates(HWND server, const WatchOptions& options)
         ::DispatchMessageA(&message);
     }
     if (got < 0) {
-        return Complain(kExitFailure, "the watch message loop failed: " + DescribeError(::GetLastError()));
+        return ReportError(kExitFailure, "the watch message loop failed: " + DescribeError(::GetLastError()));
     }
     return session.exitCode;
 }
