@@ -14,13 +14,6 @@ namespace care {
 
 namespace {
 
-SIZE WindowSize(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
 // PhotoAlbumDirectory followed directly by the number and ".bmp". None when
 // the setting is absent or the name would not fit: a cut name could be some
 // other file.
@@ -42,7 +35,7 @@ class PhotoAlbumPanel final : public PanelUnit {
 public:
     INT_PTR Initialise() override
     {
-        initialFrame_ = WindowSize(Frame());
+        initialFrame_ = OuterSize(Frame());
         number_ = 0;
         last_ = static_cast<int32_t>(GetMaxPhoto());
         ShowPhoto();
@@ -97,12 +90,12 @@ private:
         photo_.Reset();
         photo_ = LoadPhoto(number_);
         AdoptPalette(photo_.Get());
-        const PhotoFit fit = FitToPhoto(initialFrame_, WindowSize(Frame()), WindowSize(Window()),
+        const PhotoFit fit = FitToPhoto(initialFrame_, OuterSize(Frame()), OuterSize(Window()),
                                         PictureSize(photo_.Get()));
         // Grows right and down from where it is; not clamped into the work
         // area until the next display change.
-        ::SetWindowPos(Window(), nullptr, 0, 0, fit.panel.cx, fit.panel.cy, SWP_NOMOVE | SWP_NOZORDER);
-        ::SetWindowPos(Frame(), nullptr, 0, 0, fit.frame.cx, fit.frame.cy, SWP_NOMOVE | SWP_NOZORDER);
+        ::SetWindowPos(Window(), nullptr, 0, 0, fit.panel.width, fit.panel.height, SWP_NOMOVE | SWP_NOZORDER);
+        ::SetWindowPos(Frame(), nullptr, 0, 0, fit.frame.width, fit.frame.height, SWP_NOMOVE | SWP_NOZORDER);
     }
 
     // Tests of inequality: with a negative last number ">>" never disables.
@@ -112,7 +105,7 @@ private:
         EnableItem(IDC_PHOTO_NEXT, number_ != last_);
     }
 
-    SIZE initialFrame_{};
+    AreaSize initialFrame_{};
     int32_t number_ = 0;
     int32_t last_ = 0;
     BitmapHandle photo_;
@@ -120,10 +113,11 @@ private:
 
 }  // namespace
 
-PhotoFit FitToPhoto(SIZE initialFrame, SIZE frame, SIZE panel, SIZE photo)
+PhotoFit FitToPhoto(AreaSize initialFrame, AreaSize frame, AreaSize panel, SIZE photo)
 {
-    const SIZE target = {std::max(initialFrame.cx, photo.cx), std::max(initialFrame.cy, photo.cy)};
-    return {target, {panel.cx + target.cx - frame.cx, panel.cy + target.cy - frame.cy}};
+    const AreaSize target = {std::max<int32_t>(initialFrame.width, photo.cx),
+                             std::max<int32_t>(initialFrame.height, photo.cy)};
+    return {target, {panel.width + target.width - frame.width, panel.height + target.height - frame.height}};
 }
 
 POINT PhotoOrigin(const RECT& frame, SIZE photo)

@@ -6,16 +6,18 @@
 
 #include <cstdint>
 
+#include "panels/framework/placement.h"
+
 namespace care {
 
 // The frame and the panel's window sizes for a photo: the frame as large as
 // the photo but never below its initial size, the panel keeping the gaps
 // between its edges and the frame's.
 struct PhotoFit {
-    SIZE frame;
-    SIZE panel;
+    AreaSize frame;
+    AreaSize panel;
 };
-PhotoFit FitToPhoto(SIZE initialFrame, SIZE frame, SIZE panel, SIZE photo);
+PhotoFit FitToPhoto(AreaSize initialFrame, AreaSize frame, AreaSize panel, SIZE photo);
 
 // The photo's top-left corner, centred in the frame (client coordinates;
 // halving truncates toward zero).

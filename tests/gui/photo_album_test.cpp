@@ -218,15 +218,15 @@ TEST(PhotoAlbumRules, FittingCentringAndPhotoNumbers)
 {
     // A 54 x 52 frame in a 200 x 150 panel.
     const PhotoFit large = FitToPhoto({54, 52}, {54, 52}, {200, 150}, {300, 200});
-    EXPECT_EQ(large.frame.cx, 300);
-    EXPECT_EQ(large.frame.cy, 200);
-    EXPECT_EQ(large.panel.cx, 200 + 246);
-    EXPECT_EQ(large.panel.cy, 150 + 148);
+    EXPECT_EQ(large.frame.width, 300);
+    EXPECT_EQ(large.frame.height, 200);
+    EXPECT_EQ(large.panel.width, 200 + 246);
+    EXPECT_EQ(large.panel.height, 150 + 148);
     const PhotoFit back = FitToPhoto({54, 52}, large.frame, large.panel, {30, 30});
-    EXPECT_EQ(back.frame.cx, 54);
-    EXPECT_EQ(back.frame.cy, 52);
-    EXPECT_EQ(back.panel.cx, 200);
-    EXPECT_EQ(back.panel.cy, 150);
+    EXPECT_EQ(back.frame.width, 54);
+    EXPECT_EQ(back.frame.height, 52);
+    EXPECT_EQ(back.panel.width, 200);
+    EXPECT_EQ(back.panel.height, 150);
     const POINT centred = PhotoOrigin({10, 20, 10 + 54, 20 + 52}, {30, 30});
     EXPECT_EQ(centred.x, 10 + 12);
     EXPECT_EQ(centred.y, 20 + 11);
