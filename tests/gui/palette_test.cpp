@@ -12,6 +12,7 @@
 #include "panels/framework/panel_unit.h"
 #include "panels/framework/pictures.h"
 #include "resources/resource_ids.h"
+#include "rival_palette.h"
 
 namespace care::test {
 namespace {
@@ -23,74 +24,20 @@ std::vector<PALETTEENTRY> Entries(HPALETTE palette)
     return entries;
 }
 
-std::vector<PALETTEENTRY> SystemPalette()
-{
-    HDC screen = ::GetDC(nullptr);
-    std::vector<PALETTEENTRY> entries(256);
-    ::GetSystemPaletteEntries(screen, 0, 256, entries.data());
-    ::ReleaseDC(nullptr, screen);
-    return entries;
-}
-
-bool Same(const PALETTEENTRY& a, const PALETTEENTRY& b)
-{
-    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
-}
-
-int DistinctColours(HPALETTE palette)
-{
-    std::vector<PALETTEENTRY> entries = Entries(palette);
-    int distinct = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        distinct += std::none_of(entries.begin(), entries.begin() + static_cast<long>(i),
-                                 [&](const PALETTEENTRY& e) { return Same(e, entries[i]); });
-    }
-    return distinct;
-}
-
-// How many of the palette's distinct colours the system palette holds now.
-int ColoursInSystemPalette(HPALETTE palette)
-{
-    const std::vector<PALETTEENTRY> system = SystemPalette();
-    const std::vector<PALETTEENTRY> entries = Entries(palette);
-    int found = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const bool repeated = std::any_of(entries.begin(), entries.begin() + static_cast<long>(i),
-                                          [&](const PALETTEENTRY& e) { return Same(e, entries[i]); });
-        found += !repeated && std::any_of(system.begin(), system.end(),
-                                          [&](const PALETTEENTRY& s) { return Same(s, entries[i]); });
-    }
-    return found;
-}
-
-// Another program's window with a palette of 236 greens of its own.
+// Another program's window with a palette of its own.
 class Rival {
 public:
     Rival()
+        : window_(::CreateWindowExA(0, "STATIC", "rival", WS_POPUP | WS_VISIBLE, 600, 0, 50, 50, nullptr, nullptr,
+                                    nullptr, nullptr))
     {
-        window_ = ::CreateWindowExA(0, "STATIC", "rival", WS_POPUP | WS_VISIBLE, 600, 0, 50, 50, nullptr, nullptr,
-                                    nullptr, nullptr);
-        struct {
-            WORD version;
-            WORD entries;
-            PALETTEENTRY colours[236];
-        } logical{0x300, 236, {}};
-        for (int i = 0; i < 236; ++i) {
-            logical.colours[i] = {static_cast<BYTE>(i % 7), static_cast<BYTE>(20 + i), static_cast<BYTE>(i % 5), 0};
-        }
-        palette_.Reset(::CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical)));
     }
     ~Rival() { ::DestroyWindow(window_); }
-    void TakeTheSystemPalette()
-    {
-        ::SetForegroundWindow(window_);
-        RealizePanelPalette(window_, palette_.Get(), true);
-    }
-    HWND Window() const { return window_; }
+    void TakeTheSystemPalette() const { palette_.TakeSystemPalette(window_); }
 
 private:
     HWND window_;
-    PaletteHandle palette_;
+    RivalPalette palette_;
 };
 
 class PaletteDevice : public PanelHarness {
@@ -109,7 +56,7 @@ TEST_F(PaletteDevice, PanelRealisesInForegroundOnOpenAndActivationOnly)
     HWND panel = Open(kStatsPanel);
     ASSERT_NE(panel, nullptr);
     const HPALETTE own = OpenPanelUnit(kStatsPanel)->Palette();
-    const int ownColours = DistinctColours(own);
+    const int ownColours = static_cast<int>(DistinctColours(own).size());
     // Opening: its colours fill the system palette, but for the colours
     // the system reserves for itself.
     const int afterOpening = ColoursInSystemPalette(own);
@@ -179,7 +126,7 @@ TEST(PaletteFromPictures, ColourTableOrHalftone)
     const std::vector<PALETTEENTRY> want = Entries(halftone.Get());
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_TRUE(Same(got[i], want[i])) << i;
+        EXPECT_TRUE(SameColour(got[i], want[i])) << i;
     }
     EXPECT_EQ(Entries(PaletteFromPicture(window, nullptr).Get()).size(), want.size());
     ::DestroyWindow(window);
