@@ -1,7 +1,8 @@
 // Palettes on a real palette device (an 8-bit screen): the Statistics panel
-// realises its palette in the foreground when it opens or is activated, in
-// the background when it is deactivated, and not at all for a palette change
-// it caused itself.
+// realises its palette in the foreground when it opens or is activated (and
+// so takes the system palette back from another program), in the background
+// when it is deactivated, and not at all for a palette change it caused
+// itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,10 +77,10 @@ TEST_F(PaletteDevice, PanelRealisesInForegroundOnOpenAndActivationOnly)
     EXPECT_EQ(ColoursInSystemPalette(own), afterRival);
 
     // Deactivation realises in the background: the rival keeps the system
-    // palette. (Wine skips realising the palette it realised last, so the
-    // rival realises again before each step; and Wine decides foreground or
-    // background by the foreground window too, so this step holds even for
-    // a foreground realisation there.)
+    // palette. (Wine skips realising the palette it realised last, and the
+    // panel's was, when it heard of the rival's; so the rival realises again
+    // first. Wine decides foreground or background by the foreground window
+    // too, so this step holds even for a foreground realisation there.)
     rival.TakeTheSystemPalette();
     ::SendMessageA(panel, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_EQ(ColoursInSystemPalette(own), afterRival);
@@ -89,6 +90,35 @@ TEST_F(PaletteDevice, PanelRealisesInForegroundOnOpenAndActivationOnly)
     ::SetForegroundWindow(panel);
     ::SendMessageA(panel, WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_GE(ColoursInSystemPalette(own), std::min(ownColours, 236));
+}
+
+// Another program takes the system palette as it does on a desktop: it comes
+// to the front (the panel is deactivated) and realises its own palette (the
+// panel hears of the change), and each time the panel realises in the
+// background. Activating the panel again, as a click does, must bring its
+// colours back.
+TEST_F(PaletteDevice, ActivationTakesThePaletteBackFromAnotherProgram)
+{
+    HWND panel = Open(kStatsPanel);
+    ASSERT_NE(panel, nullptr);
+    ::SetForegroundWindow(panel);
+    Pump();
+    const HPALETTE own = OpenPanelUnit(kStatsPanel)->Palette();
+    const int wanted = std::min(static_cast<int>(DistinctColours(own).size()), 236);
+    ASSERT_GE(ColoursInSystemPalette(own), wanted);
+
+    Rival rival;
+    rival.TakeTheSystemPalette();
+    Pump();
+    ASSERT_NE(::GetActiveWindow(), panel);
+    const int afterRival = ColoursInSystemPalette(own);
+    ASSERT_LT(afterRival, wanted) << "the rival's palette did not take the system palette";
+
+    ::SetForegroundWindow(panel);
+    Pump();
+    ASSERT_EQ(::GetActiveWindow(), panel);
+    EXPECT_GE(ColoursInSystemPalette(own), wanted)
+        << "of " << wanted << " colours after the panel was activated; " << afterRival << " before";
 }
 
 TEST(PaletteFromPictures, ColourTableOrHalftone)
