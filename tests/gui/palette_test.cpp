@@ -41,6 +41,27 @@ private:
     RivalPalette palette_;
 };
 
+// A user's left click near the window's bottom-left corner, through the
+// input queue: the window is activated as a click activates it. False when
+// a control or another window covers that place.
+bool ClickOn(HWND window)
+{
+    RECT client{};
+    ::GetClientRect(window, &client);
+    POINT at{4, client.bottom - 4};
+    ::ClientToScreen(window, &at);
+    if (::WindowFromPoint(at) != window) {
+        return false;
+    }
+    ::SetCursorPos(at.x, at.y);
+    INPUT click[2]{};
+    click[0].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].type = INPUT_MOUSE;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, click, sizeof(INPUT)) == 2;
+}
+
 class PaletteDevice : public PanelHarness {
 protected:
     void SetUp() override
@@ -95,8 +116,7 @@ TEST_F(PaletteDevice, PanelRealisesInForegroundOnOpenAndActivationOnly)
 // Another program takes the system palette as it does on a desktop: it comes
 // to the front (the panel is deactivated) and realises its own palette (the
 // panel hears of the change), and each time the panel realises in the
-// background. Activating the panel again, as a click does, must bring its
-// colours back.
+// background. A click on the panel must bring its colours back.
 TEST_F(PaletteDevice, ActivationTakesThePaletteBackFromAnotherProgram)
 {
     HWND panel = Open(kStatsPanel);
@@ -114,9 +134,11 @@ TEST_F(PaletteDevice, ActivationTakesThePaletteBackFromAnotherProgram)
     const int afterRival = ColoursInSystemPalette(own);
     ASSERT_LT(afterRival, wanted) << "the rival's palette did not take the system palette";
 
-    ::SetForegroundWindow(panel);
-    Pump();
-    ASSERT_EQ(::GetActiveWindow(), panel);
+    ASSERT_TRUE(ClickOn(panel));
+    for (const DWORD start = ::GetTickCount(); ::GetActiveWindow() != panel && ::GetTickCount() - start < 10000;) {
+        Pump();
+    }
+    ASSERT_EQ(::GetActiveWindow(), panel) << "the click did not activate the panel";
     EXPECT_GE(ColoursInSystemPalette(own), wanted)
         << "of " << wanted << " colours after the panel was activated; " << afterRival << " before";
 }
