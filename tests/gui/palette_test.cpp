@@ -1,7 +1,8 @@
 // Palettes on a real palette device (an 8-bit screen): the Statistics panel
-// realises its palette in the foreground when it opens or is activated, in
-// the background when it is deactivated, and not at all for a palette change
-// it caused itself.
+// realises its palette in the foreground when it opens or is activated (and
+// so takes the system palette back from another program), in the background
+// when it is deactivated, and not at all for a palette change it caused
+// itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "panels/framework/panel_unit.h"
 #include "panels/framework/pictures.h"
 #include "resources/resource_ids.h"
+#include "rival_palette.h"
 
 namespace care::test {
 namespace {
@@ -23,75 +25,42 @@ std::vector<PALETTEENTRY> Entries(HPALETTE palette)
     return entries;
 }
 
-std::vector<PALETTEENTRY> SystemPalette()
-{
-    HDC screen = ::GetDC(nullptr);
-    std::vector<PALETTEENTRY> entries(256);
-    ::GetSystemPaletteEntries(screen, 0, 256, entries.data());
-    ::ReleaseDC(nullptr, screen);
-    return entries;
-}
-
-bool Same(const PALETTEENTRY& a, const PALETTEENTRY& b)
-{
-    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
-}
-
-int DistinctColours(HPALETTE palette)
-{
-    std::vector<PALETTEENTRY> entries = Entries(palette);
-    int distinct = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        distinct += std::none_of(entries.begin(), entries.begin() + static_cast<long>(i),
-                                 [&](const PALETTEENTRY& e) { return Same(e, entries[i]); });
-    }
-    return distinct;
-}
-
-// How many of the palette's distinct colours the system palette holds now.
-int ColoursInSystemPalette(HPALETTE palette)
-{
-    const std::vector<PALETTEENTRY> system = SystemPalette();
-    const std::vector<PALETTEENTRY> entries = Entries(palette);
-    int found = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const bool repeated = std::any_of(entries.begin(), entries.begin() + static_cast<long>(i),
-                                          [&](const PALETTEENTRY& e) { return Same(e, entries[i]); });
-        found += !repeated && std::any_of(system.begin(), system.end(),
-                                          [&](const PALETTEENTRY& s) { return Same(s, entries[i]); });
-    }
-    return found;
-}
-
-// Another program's window with a palette of 236 greens of its own.
+// Another program's window with a palette of its own.
 class Rival {
 public:
     Rival()
+        : window_(::CreateWindowExA(0, "STATIC", "rival", WS_POPUP | WS_VISIBLE, 600, 0, 50, 50, nullptr, nullptr,
+                                    nullptr, nullptr))
     {
-        window_ = ::CreateWindowExA(0, "STATIC", "rival", WS_POPUP | WS_VISIBLE, 600, 0, 50, 50, nullptr, nullptr,
-                                    nullptr, nullptr);
-        struct {
-            WORD version;
-            WORD entries;
-            PALETTEENTRY colours[236];
-        } logical{0x300, 236, {}};
-        for (int i = 0; i < 236; ++i) {
-            logical.colours[i] = {static_cast<BYTE>(i % 7), static_cast<BYTE>(20 + i), static_cast<BYTE>(i % 5), 0};
-        }
-        palette_.Reset(::CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical)));
     }
     ~Rival() { ::DestroyWindow(window_); }
-    void TakeTheSystemPalette()
-    {
-        ::SetForegroundWindow(window_);
-        RealizePanelPalette(window_, palette_.Get(), true);
-    }
-    HWND Window() const { return window_; }
+    void TakeTheSystemPalette() const { palette_.TakeSystemPalette(window_); }
 
 private:
     HWND window_;
-    PaletteHandle palette_;
+    RivalPalette palette_;
 };
+
+// A user's left click near the window's bottom-left corner, through the
+// input queue: the window is activated as a click activates it. False when
+// a control or another window covers that place.
+bool ClickOn(HWND window)
+{
+    RECT client{};
+    ::GetClientRect(window, &client);
+    POINT at{4, client.bottom - 4};
+    ::ClientToScreen(window, &at);
+    if (::WindowFromPoint(at) != window) {
+        return false;
+    }
+    ::SetCursorPos(at.x, at.y);
+    INPUT click[2]{};
+    click[0].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].type = INPUT_MOUSE;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, click, sizeof(INPUT)) == 2;
+}
 
 class PaletteDevice : public PanelHarness {
 protected:
@@ -109,7 +78,7 @@ TEST_F(PaletteDevice, PanelRealisesInForegroundOnOpenAndActivationOnly)
     HWND panel = Open(kStatsPanel);
     ASSERT_NE(panel, nullptr);
     const HPALETTE own = OpenPanelUnit(kStatsPanel)->Palette();
-    const int ownColours = DistinctColours(own);
+    const int ownColours = static_cast<int>(DistinctColours(own).size());
     // Opening: its colours fill the system palette, but for the colours
     // the system reserves for itself.
     const int afterOpening = ColoursInSystemPalette(own);
@@ -129,10 +98,10 @@ TEST_F(PaletteDevice, PanelRealisesInForegroundOnOpenAndActivationOnly)
     EXPECT_EQ(ColoursInSystemPalette(own), afterRival);
 
     // Deactivation realises in the background: the rival keeps the system
-    // palette. (Wine skips realising the palette it realised last, so the
-    // rival realises again before each step; and Wine decides foreground or
-    // background by the foreground window too, so this step holds even for
-    // a foreground realisation there.)
+    // palette. (Wine skips realising the palette it realised last, and the
+    // panel's was, when it heard of the rival's; so the rival realises again
+    // first. Wine decides foreground or background by the foreground window
+    // too, so this step holds even for a foreground realisation there.)
     rival.TakeTheSystemPalette();
     ::SendMessageA(panel, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_EQ(ColoursInSystemPalette(own), afterRival);
@@ -142,6 +111,36 @@ TEST_F(PaletteDevice, PanelRealisesInForegroundOnOpenAndActivationOnly)
     ::SetForegroundWindow(panel);
     ::SendMessageA(panel, WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_GE(ColoursInSystemPalette(own), std::min(ownColours, 236));
+}
+
+// Another program takes the system palette as it does on a desktop: it comes
+// to the front (the panel is deactivated) and realises its own palette (the
+// panel hears of the change), and each time the panel realises in the
+// background. A click on the panel must bring its colours back.
+TEST_F(PaletteDevice, ActivationTakesThePaletteBackFromAnotherProgram)
+{
+    HWND panel = Open(kStatsPanel);
+    ASSERT_NE(panel, nullptr);
+    ::SetForegroundWindow(panel);
+    Pump();
+    const HPALETTE own = OpenPanelUnit(kStatsPanel)->Palette();
+    const int wanted = std::min(static_cast<int>(DistinctColours(own).size()), 236);
+    ASSERT_GE(ColoursInSystemPalette(own), wanted);
+
+    Rival rival;
+    rival.TakeTheSystemPalette();
+    Pump();
+    ASSERT_NE(::GetActiveWindow(), panel);
+    const int afterRival = ColoursInSystemPalette(own);
+    ASSERT_LT(afterRival, wanted) << "the rival's palette did not take the system palette";
+
+    ASSERT_TRUE(ClickOn(panel));
+    for (const DWORD start = ::GetTickCount(); ::GetActiveWindow() != panel && ::GetTickCount() - start < 10000;) {
+        Pump();
+    }
+    ASSERT_EQ(::GetActiveWindow(), panel) << "the click did not activate the panel";
+    EXPECT_GE(ColoursInSystemPalette(own), wanted)
+        << "of " << wanted << " colours after the panel was activated; " << afterRival << " before";
 }
 
 TEST(PaletteFromPictures, ColourTableOrHalftone)
@@ -179,7 +178,7 @@ TEST(PaletteFromPictures, ColourTableOrHalftone)
     const std::vector<PALETTEENTRY> want = Entries(halftone.Get());
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_TRUE(Same(got[i], want[i])) << i;
+        EXPECT_TRUE(SameColour(got[i], want[i])) << i;
     }
     EXPECT_EQ(Entries(PaletteFromPicture(window, nullptr).Get()).size(), want.size());
     ::DestroyWindow(window);

@@ -1,76 +1,29 @@
 #include "palette_probe.h"
 
-#include <algorithm>
 #include <thread>
-#include <vector>
 
-#include "base/handles.h"
+#include "../support/rival_palette.h"
 #include "pet_pictures.h"
 
 namespace care::test {
 
 namespace {
 
-struct Probe {
-    pet::PetPictures pictures;
-    PaletteHandle rival;
-};
-
-Probe gProbe;
-
-bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b)
-{
-    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
-}
-
-// The pet palette's colours, each once.
-std::vector<PALETTEENTRY> PetColours()
-{
-    const HPALETTE palette = gProbe.pictures.Palette();
-    std::vector<PALETTEENTRY> entries(palette != nullptr ? ::GetPaletteEntries(palette, 0, 0, nullptr) : 0);
-    ::GetPaletteEntries(palette, 0, static_cast<UINT>(entries.size()), entries.data());
-    std::vector<PALETTEENTRY> distinct;
-    for (const PALETTEENTRY& entry : entries) {
-        if (std::none_of(distinct.begin(), distinct.end(), [&](const PALETTEENTRY& d) { return SameColour(d, entry); })) {
-            distinct.push_back(entry);
-        }
-    }
-    return distinct;
-}
-
-LRESULT ColoursInSystemPalette()
-{
-    const WindowDc screen(nullptr);
-    std::vector<PALETTEENTRY> system(256);
-    if (!screen || ::GetSystemPaletteEntries(screen.Get(), 0, 256, system.data()) == 0) {
-        return -1;
-    }
-    const std::vector<PALETTEENTRY> colours = PetColours();
-    return std::count_if(colours.begin(), colours.end(), [&](const PALETTEENTRY& colour) {
-        return std::any_of(system.begin(), system.end(), [&](const PALETTEENTRY& s) { return SameColour(s, colour); });
-    });
-}
+pet::PetPictures gPictures;
 
 LRESULT TakeSystemPalette(HWND window)
 {
-    ::SetForegroundWindow(window);
-    const WindowDc dc(window);
-    if (!dc) {
-        return -1;
-    }
-    const HPALETTE previous = ::SelectPalette(dc.Get(), gProbe.rival.Get(), FALSE);
-    ::RealizePalette(dc.Get());
-    ::SelectPalette(dc.Get(), previous, TRUE);
-    return 1;
+    static const RivalPalette rival;  // only in a process that is asked
+    return rival.TakeSystemPalette(window) ? 1 : -1;
 }
 
 LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case kProbePetColours:
-        return static_cast<LRESULT>(PetColours().size());
+        return static_cast<LRESULT>(DistinctColours(gPictures.Palette()).size());
     case kProbeColoursInSystemPalette:
-        return ColoursInSystemPalette();
+        return ColoursInSystemPalette(gPictures.Palette());
     case kProbeTakeSystemPalette:
         return TakeSystemPalette(window);
     default:
@@ -78,23 +31,9 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-PaletteHandle RivalPalette()
-{
-    struct {
-        WORD version;
-        WORD entries;
-        PALETTEENTRY colours[236];
-    } logical{0x300, 236, {}};
-    for (int i = 0; i < 236; ++i) {
-        logical.colours[i] = {static_cast<BYTE>(i % 7), static_cast<BYTE>(20 + i), static_cast<BYTE>(i % 5), 0};
-    }
-    return PaletteHandle(::CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical)));
-}
-
 void RunProbe(HINSTANCE instance)
 {
-    gProbe.pictures.Load(instance);
-    gProbe.rival = RivalPalette();
+    gPictures.Load(instance);
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = ProbeProc;
     windowClass.hInstance = instance;

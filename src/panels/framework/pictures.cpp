@@ -171,6 +171,13 @@ void RealizePanelPalette(HWND window, HPALETTE palette, bool foreground)
     if (!dc || palette == nullptr) {
         return;
     }
+    // In the foreground the palette is mapped afresh: Wine skips realising the
+    // palette it realised last, which after a background realisation (the
+    // panel deactivated, or told of another program's palette) would leave
+    // that program's colours in place on activation.
+    if (foreground) {
+        ::UnrealizeObject(palette);
+    }
     SelectedPalette selected(dc.Get(), palette, !foreground);
     if (::RealizePalette(dc.Get()) != 0) {
         ::InvalidateRect(window, nullptr, TRUE);
