@@ -32,8 +32,13 @@ BenchInstallation::BenchInstallation(int recordCount)
     root_ = "Software\\Care Depot Bench\\" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++count);
     std::vector<test::FixtureObject> objects(recordCount);
     for (int n = 0; n < recordCount; ++n) {
-        objects[n] = {"Food", "Object number " + std::to_string(n), "A description of about this length.", "EFG",
-                      static_cast<uint32_t>(n), {n % 7, 1, 2, 3, 4, 5, 6, 7}, {n, 0, 0, 0}};
+        objects[n] = {"Food",
+                      "Object number " + std::to_string(n),
+                      "A description of about this length.",
+                      "EFG",
+                      static_cast<uint32_t>(n),
+                      {n % 7, 1, 2, 3, 4, 5, 6, 7},
+                      {n, 0, 0, 0}};
     }
     const std::vector<uint8_t> bytes = test::BuildCatalogue(objects);
     catalogueBytes_ = bytes.size();

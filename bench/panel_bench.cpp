@@ -31,9 +31,9 @@
 #include "panels/framework/system_font.h"
 #include "resources/resource_ids.h"
 #include "server/state_events.h"
+#include "server_process.h"
 #include "settings/settings_store.h"
 #include "state/pet_state.h"
-#include "server_process.h"
 #include "transport/request_messages.h"
 
 namespace {
@@ -50,7 +50,7 @@ struct Row {
     std::string what;
     double measured;  // microseconds
     double baseline;
-    double goal;      // the ratio aimed at
+    double goal;  // the ratio aimed at
 };
 
 void Pump()
@@ -69,8 +69,7 @@ double Median(std::vector<double> times)
 
 // One time of each, alternately (which goes first alternates too); false
 // when either failed (answered a negative time).
-bool Alternate(int rounds, const std::function<double()>& measured, const std::function<double()>& baseline,
-               Row* row)
+bool Alternate(int rounds, const std::function<double()>& measured, const std::function<double()>& baseline, Row* row)
 {
     std::vector<double> first;
     std::vector<double> second;
@@ -291,12 +290,12 @@ bool MeasureUses(const std::string& root, std::vector<Row>* rows)
     }
     server.Close();
     const double closedMedian = Median(closed);
-    rows->push_back({"PetUseObj, Owned Items open (500 listed), selecting another vs closed", Median(moving),
-                     closedMedian, 3.0});
+    rows->push_back(
+        {"PetUseObj, Owned Items open (500 listed), selecting another vs closed", Median(moving), closedMedian, 3.0});
     rows->push_back({"  25 such uses and the painting left for after them, vs 25 closed", Median(movingBursts),
                      Median(closedBursts), 3.0});
-    rows->push_back({"PetUseObj, Owned Items open (500 listed), the selected one vs closed", Median(again),
-                     closedMedian, 3.0});
+    rows->push_back(
+        {"PetUseObj, Owned Items open (500 listed), the selected one vs closed", Median(again), closedMedian, 3.0});
     return true;
 }
 
@@ -327,14 +326,13 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
-bool MeasurePanels(const bench::BenchInstallation& large, const bench::BenchInstallation& small,
-                   std::vector<Row>* rows)
+bool MeasurePanels(const bench::BenchInstallation& large, const bench::BenchInstallation& small, std::vector<Row>* rows)
 {
     if (!UseInstallation(large)) {
         std::printf("catalogue load failed\n");
         return false;
     }
-    LoadPetState();  // a new owner: object 68 only
+    LoadPetState();            // a new owner: object 68 only
     PanelOpening(kShopPanel);  // warm-up: first loads of code and resources
     BareOpening(kShopPanel);
     // The bare dialogs' lists hold as many items as the panels list here:
@@ -423,8 +421,7 @@ int main()
     std::vector<Row> rows;
     const bool measured = MeasurePanels(large, small, &rows);
     ::DestroyWindow(owner);
-    if (!measured || !MeasureUses(large.Root(), &rows) ||
-        !MeasureStartups(large.Root(), &rows)) {
+    if (!measured || !MeasureUses(large.Root(), &rows) || !MeasureStartups(large.Root(), &rows)) {
         return bench::RefuseFigures("a measurement's set-up failed");
     }
     if (bench::ChecksFailed()) {

@@ -18,9 +18,9 @@
 
 #include "bench_installation.h"
 #include "care_depot/client.h"
+#include "server_process.h"
 #include "transport/request_block_lock.h"
 #include "transport/request_blocks.h"
-#include "server_process.h"
 
 namespace {
 
@@ -202,8 +202,10 @@ int main()
     if (bench::ChecksFailed()) {
         return bench::RefuseFigures("a request was not answered");
     }
-    std::printf("%d rounds of %d requests each, alternated; medians of the rounds; each server start on a new day "
-                "(takes the day's snapshot, its worker writes the backup)\n", kRounds, kRequests);
+    std::printf(
+        "%d rounds of %d requests each, alternated; medians of the rounds; each server start on a new day "
+        "(takes the day's snapshot, its worker writes the backup)\n",
+        kRounds, kRequests);
     Report("PetGetDays (no block), per request", {"server", server.days}, {"floor", floor.days});
     Report("PetStatsGet (block), per request", {"server", server.stats}, {"floor", floor.stats});
     Report("start-up to first answer (500 rec)", {"server", server.startup}, {"floor", floor.startup});

@@ -150,10 +150,12 @@ bool Invoke(Client& client, int)
 using MixRequest = bool (*)(Client& client, int iteration);
 
 // One pass of the mix; money weighs most, as the companions send it most.
+// clang-format off
 const MixRequest kMix[] = {
     AddOne, StatsGet, AddOne, StatsObj, ObjectAttr, AddOne, ParamGet, GetDays, ObjectType,
     AddOne, UseObj,   StatsGet, Visible, Invoke<cd_invoke_stats>, AddOne, Invoke<cd_invoke_use>,
 };
+// clang-format on
 
 int RunClient(int index, int seconds, DWORD benchProcessId)
 {
@@ -350,8 +352,7 @@ int RunBench(int seconds, int clientCount)
     if (!tallies || !server.Start(installation.Root())) {
         return bench::RefuseFigures("the server did not start");
     }
-    KernelHandle serverProcess(
-        ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, server.ProcessId()));
+    KernelHandle serverProcess(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, server.ProcessId()));
     WaitForProbe(server.ProcessId());
     const ServerFigures atStart = MeasureServer(serverProcess.Get(), server.ProcessId());
 
@@ -420,7 +421,8 @@ int Argument(int argc, char** argv, int index, int fallback)
 int main(int argc, char** argv)
 {
     if (argc == 5 && std::strcmp(argv[1], "--client") == 0) {
-        return RunClient(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<DWORD>(std::strtoul(argv[4], nullptr, 10)));
+        return RunClient(std::atoi(argv[2]), std::atoi(argv[3]),
+                         static_cast<DWORD>(std::strtoul(argv[4], nullptr, 10)));
     }
     const int seconds = Argument(argc, argv, 1, 60);
     const int clients = Argument(argc, argv, 2, 6);

@@ -10,10 +10,7 @@
 
 namespace {
 
-bool IsBlockRequest(int request)
-{
-    return request <= care::kPetGetObjectAttr || request == care::kPetParamGet;
-}
+bool IsBlockRequest(int request) { return request <= care::kPetGetObjectAttr || request == care::kPetParamGet; }
 
 LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -59,9 +56,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         return 2;
     }
     care::RegisterRequestMessages();
-    HWND window = ::CreateWindowExA(0, care::kServerClassName, care::kServerWindowTitle, WS_OVERLAPPEDWINDOW,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                   instance, nullptr);
+    HWND window =
+        ::CreateWindowExA(0, care::kServerClassName, care::kServerWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
         return 3;
     }

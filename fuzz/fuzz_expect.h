@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define CARE_FUZZ_EXPECT(condition)                                                        \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
+#define CARE_FUZZ_EXPECT(condition)                                                       \
+    do {                                                                                  \
+        if (!(condition)) {                                                               \
             std::fprintf(stderr, "%s:%d: expected %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                  \
-        }                                                                                  \
+            std::abort();                                                                 \
+        }                                                                                 \
     } while (false)

@@ -14,7 +14,7 @@ packages=(
   googletest nlohmann-json3-dev libcli11-dev
   imagemagick python3 python3-pil
   fonts-dejavu-core fonts-dejavu-extra  # the artwork's faces; its italic serif is in -extra
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,8 +11,7 @@ class PaletteScope {
 public:
     PaletteScope(HDC dc, HPALETTE palette, bool background)
         : dc_(dc), previous_(palette != nullptr ? ::SelectPalette(dc, palette, background) : nullptr)
-    {
-    }
+    {}
     ~PaletteScope()
     {
         if (previous_ != nullptr) {

@@ -36,8 +36,8 @@ struct MenuItem {
 
 // The menu, top to bottom; Use and Quit follow a separator.
 constexpr MenuItem kPanelItems[] = {
-    {kCommandStats, "&Statistics", cd_invoke_stats},     {kCommandShop, "S&hop", cd_invoke_shop},
-    {kCommandOwnedItems, "&Owned Items", cd_invoke_use}, {kCommandInfoBook, "&Info Book", cd_invoke_info},
+    {kCommandStats, "&Statistics", cd_invoke_stats},       {kCommandShop, "S&hop", cd_invoke_shop},
+    {kCommandOwnedItems, "&Owned Items", cd_invoke_use},   {kCommandInfoBook, "&Info Book", cd_invoke_info},
     {kCommandPhotoAlbum, "&Photo Album", cd_invoke_photo}, {kCommandCredits, "&Credits", cd_invoke_credits},
 };
 

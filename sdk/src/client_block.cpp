@@ -29,10 +29,7 @@ constexpr DWORD kRetryMilliseconds = 1;
 
 }  // namespace
 
-BlockRequest::BlockRequest(RequestId request, size_t size) : request_(request)
-{
-    made_ = Make(size);
-}
+BlockRequest::BlockRequest(RequestId request, size_t size) : request_(request) { made_ = Make(size); }
 
 BlockRequest::~BlockRequest()
 {

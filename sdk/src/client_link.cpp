@@ -105,5 +105,4 @@ extern "C" {
 void CD_CALL cd_set_timeout(uint32_t milliseconds) { care::sdk::tTimeout = milliseconds; }
 
 uint32_t CD_CALL cd_timeout(void) { return care::sdk::tTimeout; }
-
 }

@@ -284,7 +284,10 @@ cd_result CD_CALL cd_main_window(HWND pet_window)
 
 cd_result CD_CALL cd_use_object(int32_t object) { return SendObject(kPetUseObj, object); }
 
-cd_result CD_CALL cd_visible(int32_t visible) { return SendRequest(kPetVisible, static_cast<LPARAM>(visible), nullptr); }
+cd_result CD_CALL cd_visible(int32_t visible)
+{
+    return SendRequest(kPetVisible, static_cast<LPARAM>(visible), nullptr);
+}
 
 cd_result CD_CALL cd_add_money(int32_t amount)
 {

@@ -116,5 +116,4 @@ cd_result CD_CALL cd_start_server(const char* program, uint32_t* detail)
     }
     return Start(path, deadline, said);
 }
-
 }

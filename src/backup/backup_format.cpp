@@ -225,8 +225,8 @@ bool IsWholeBackupText(const std::string& text)
     const std::string head = "{\n  " + Quote(kBackupKindField) + ": " + Quote(kBackupKind) + ",\n  " +
                              Quote(kBackupVersionField) + ": " + std::to_string(kBackupVersion) + ",\n";
     if (text.compare(0, head.size(), head) != 0 || std::memchr(text.data(), '\0', text.size()) != nullptr ||
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr,
-                              0) <= 0) {
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0) <=
+            0) {
         return false;
     }
     std::vector<std::string> topNames;
@@ -257,10 +257,8 @@ std::string FormatBackup(const PetBackup& backup)
                             Object(2, {{"x", std::to_string(position.x)}, {"y", std::to_string(position.y)}}));
     }
     Fields file = {
-        {kBackupKindField, Quote(kBackupKind)},
-        {kBackupVersionField, std::to_string(kBackupVersion)},
-        {kBackupStatisticsField, Object(1, stats)},
-        {kBackupMoneyField, std::to_string(backup.money)},
+        {kBackupKindField, Quote(kBackupKind)},     {kBackupVersionField, std::to_string(kBackupVersion)},
+        {kBackupStatisticsField, Object(1, stats)}, {kBackupMoneyField, std::to_string(backup.money)},
         {kBackupOwnedField, Owned(backup)},
     };
     if (backup.hasStartDate) {

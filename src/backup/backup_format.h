@@ -50,7 +50,7 @@ struct PetBackup {
     uint32_t money = 0;
     std::vector<BackupObject> owned;  // counts that are not 0, by object number
     bool hasStartDate = false;
-    uint64_t startDate = 0;           // FILETIME count
+    uint64_t startDate = 0;                                 // FILETIME count
     std::vector<std::pair<const char*, std::string>> user;  // value name, UTF-8 text
     std::vector<BackupPosition> panels;
 };

@@ -45,9 +45,9 @@ struct DailyBackups {
     std::atomic<bool> working{false};
     std::atomic<uint32_t> writes{0};
     FileWork outcome = FileWork::kNone;  // of the worker's day
-    std::string day;       // the backup name the worker was last given
-    int failures = 0;      // failed writes of that day in this run
-    std::string doneDay;   // the backup name written or found whole in this run
+    std::string day;                     // the backup name the worker was last given
+    int failures = 0;                    // failed writes of that day in this run
+    std::string doneDay;                 // the backup name written or found whole in this run
     bool abandoned = false;
 };
 

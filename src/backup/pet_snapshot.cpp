@@ -23,8 +23,8 @@ bool ToUtf8(const std::wstring& wide, std::string& utf8)
         return true;
     }
     const int size = static_cast<int>(wide.size());
-    const int length = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, nullptr, 0, nullptr,
-                                             nullptr);
+    const int length =
+        ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, nullptr, 0, nullptr, nullptr);
     if (length <= 0) {
         return false;
     }
@@ -52,8 +52,8 @@ bool ReadWideText(HKEY key, const char* name, std::wstring& text)
     }
     std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
     DWORD length = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
-    if (::RegQueryValueExW(key, wideName.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
-                           &length) != ERROR_SUCCESS) {
+    if (::RegQueryValueExW(key, wideName.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &length) !=
+        ERROR_SUCCESS) {
         return false;
     }
     text.assign(buffer.data());
@@ -129,9 +129,9 @@ void TakePanels(HKEY root, PetBackup& backup, SnapshotGaps& gaps)
 std::string BackupObjectName(const std::string& displayName)
 {
     const int size = static_cast<int>(displayName.size());
-    std::wstring wide(static_cast<size_t>(std::max(0, ::MultiByteToWideChar(CP_ACP, 0, displayName.data(), size,
-                                                                            nullptr, 0))),
-                      L'\0');
+    std::wstring wide(
+        static_cast<size_t>(std::max(0, ::MultiByteToWideChar(CP_ACP, 0, displayName.data(), size, nullptr, 0))),
+        L'\0');
     ::MultiByteToWideChar(CP_ACP, 0, displayName.data(), size, wide.data(), static_cast<int>(wide.size()));
     std::string utf8;
     return ToUtf8(wide, utf8) ? utf8 : std::string();

@@ -16,7 +16,7 @@ namespace care {
 // What was left out, for a caller that tells its user; the server says
 // nothing.
 struct SnapshotGaps {
-    int ownedBeyondCatalogue = 0;  // counts the server drops at its next save
+    int ownedBeyondCatalogue = 0;             // counts the server drops at its next save
     std::vector<const char*> unreadableUser;  // details that are not valid text
     std::vector<BackupPosition> offScreenPanels;
 };

@@ -137,8 +137,8 @@ KernelHandle OpenWholeBitmapFile(const char* path, BitmapLayout* layout, BitmapC
     if (check != nullptr) {
         *check = BitmapCheck::kNotWhole;
     }
-    KernelHandle file(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    KernelHandle file(
+        ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
     // Only files on a disk: a pipe or a device could block the read.
     if (!file || ::GetFileType(file.Get()) != FILE_TYPE_DISK || !::GetFileSizeEx(file.Get(), &size) ||

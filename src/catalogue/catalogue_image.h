@@ -43,11 +43,11 @@ constexpr int kStringFieldCount = 4;
 extern const char* const kStringFieldNames[kStringFieldCount];
 
 enum class CatalogueFaultKind {
-    kNoCountWord,       // shorter than the 4-byte count
-    kTooManyRecords,    // more than kMaxRecordCount
-    kTooShortForCount,  // the records do not fit in the file
-    kStringOutside,     // offset + 4 is not inside the file
-    kStringUnterminated // no zero byte before the end of the file
+    kNoCountWord,        // shorter than the 4-byte count
+    kTooManyRecords,     // more than kMaxRecordCount
+    kTooShortForCount,   // the records do not fit in the file
+    kStringOutside,      // offset + 4 is not inside the file
+    kStringUnterminated  // no zero byte before the end of the file
 };
 
 struct CatalogueFault {

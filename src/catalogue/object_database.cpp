@@ -64,8 +64,8 @@ bool LoadObjectDatabase()
     if (!BuildDatabasePath(path)) {
         return Failed(CatalogueLoad::kPathTooLong);
     }
-    KernelHandle file(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    KernelHandle file(
+        ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         return Failed(CatalogueLoad::kUnreadable);
     }

@@ -102,9 +102,9 @@ bool SortForList(int32_t* objects, int count)
         for (int i = 0; i < count; ++i) {
             KeyedObject& entry = keyed[i];
             entry.object = objects[i];
-            entry.keyLength = ::LCMapStringA(::GetThreadLocale(), LCMAP_SORTKEY | NORM_IGNORECASE,
-                                             DisplayName(objects[i]), -1, reinterpret_cast<char*>(entry.key),
-                                             kSortKeyBytes);
+            entry.keyLength =
+                ::LCMapStringA(::GetThreadLocale(), LCMAP_SORTKEY | NORM_IGNORECASE, DisplayName(objects[i]), -1,
+                               reinterpret_cast<char*>(entry.key), kSortKeyBytes);
         }
         std::sort(keyed.get(), keyed.get() + count, KeyedBefore);
         for (int i = 0; i < count; ++i) {

@@ -90,8 +90,8 @@ private:
         photo_.Reset();
         photo_ = LoadPhoto(number_);
         AdoptPalette(photo_.Get());
-        const PhotoFit fit = FitToPhoto(initialFrame_, OuterSize(Frame()), OuterSize(Window()),
-                                        PictureSize(photo_.Get()));
+        const PhotoFit fit =
+            FitToPhoto(initialFrame_, OuterSize(Frame()), OuterSize(Window()), PictureSize(photo_.Get()));
         // Grows right and down from where it is; not clamped into the work
         // area until the next display change.
         ::SetWindowPos(Window(), nullptr, 0, 0, fit.panel.width, fit.panel.height, SWP_NOMOVE | SWP_NOZORDER);
@@ -129,8 +129,8 @@ POINT PhotoOrigin(const RECT& frame, SIZE photo)
 int32_t StepPhotoNumber(int32_t number, int step)
 {
     const int64_t next = static_cast<int64_t>(number) + step;
-    return static_cast<int32_t>(std::clamp<int64_t>(next, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(next, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 std::unique_ptr<PanelUnit> MakePhotoAlbumPanel() { return MakeUnit<PhotoAlbumPanel>(); }

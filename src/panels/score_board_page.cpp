@@ -5,8 +5,8 @@
 
 #include "panels/framework/late_bound.h"
 #include "platform/whole_file.h"
-#include "state/pet_state.h"
 #include "settings/settings_store.h"
+#include "state/pet_state.h"
 
 namespace care {
 
@@ -66,12 +66,30 @@ std::string FormatScoreBoardPage(const char* name, const char* city, const char*
     page.append("<HTML>").append(kEnd);
     page.append("<BODY COLOR=\"#000000\">").append(kEnd);
     page.append(kEnd);
-    page.append("<FORM METHOD=\"POST\" ACTION=\"http://").append(kScoreBoardHost).append("/sprig-cgi/Cuddlebug.pl\">").append(kEnd);
-    page.append("<INPUT TYPE=\"hidden\" NAME=\"name\" VALUE=\"").append(EscapeAttribute(name)).append("\">").append(kEnd);
-    page.append("<INPUT TYPE=\"hidden\" NAME=\"city\" VALUE=\"").append(EscapeAttribute(city)).append("\">").append(kEnd);
-    page.append("<INPUT TYPE=\"hidden\" NAME=\"country\" VALUE=\"").append(EscapeAttribute(country)).append("\">").append(kEnd);
-    page.append("<INPUT TYPE=\"hidden\" NAME=\"score\" VALUE=").append(std::to_string(dayCount)).append(">").append(kEnd);
-    page.append("<INPUT TYPE=\"hidden\" NAME=\"password\" VALUE=\"").append(EscapeAttribute(codeWord.c_str())).append("\">").append(kEnd);
+    page.append("<FORM METHOD=\"POST\" ACTION=\"http://")
+        .append(kScoreBoardHost)
+        .append("/sprig-cgi/Cuddlebug.pl\">")
+        .append(kEnd);
+    page.append("<INPUT TYPE=\"hidden\" NAME=\"name\" VALUE=\"")
+        .append(EscapeAttribute(name))
+        .append("\">")
+        .append(kEnd);
+    page.append("<INPUT TYPE=\"hidden\" NAME=\"city\" VALUE=\"")
+        .append(EscapeAttribute(city))
+        .append("\">")
+        .append(kEnd);
+    page.append("<INPUT TYPE=\"hidden\" NAME=\"country\" VALUE=\"")
+        .append(EscapeAttribute(country))
+        .append("\">")
+        .append(kEnd);
+    page.append("<INPUT TYPE=\"hidden\" NAME=\"score\" VALUE=")
+        .append(std::to_string(dayCount))
+        .append(">")
+        .append(kEnd);
+    page.append("<INPUT TYPE=\"hidden\" NAME=\"password\" VALUE=\"")
+        .append(EscapeAttribute(codeWord.c_str()))
+        .append("\">")
+        .append(kEnd);
     page.append("<INPUT TYPE=\"IMAGE\" NAME=\"submit\" BORDER=\"0\" SRC=\"button.jpg\">").append(kEnd);
     page.append("</FORM>").append(kEnd);
     page.append(kEnd);

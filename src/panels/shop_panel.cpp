@@ -21,8 +21,10 @@ constexpr int kBuyWidth = 63;
 constexpr int kBuyHeight = 53;
 
 constexpr ControlPlace kControls[] = {
-    {IDC_SHOP_LIST, 35, 33, 88, 146},       {IDC_SHOP_DESCRIPTION, 183, 153, 88, 60},
-    {IDC_SHOP_PRICE, 197, 214, 60, 14},     {IDC_SHOP_MONEY, 42, 228, 38, 14},
+    {IDC_SHOP_LIST, 35, 33, 88, 146},
+    {IDC_SHOP_DESCRIPTION, 183, 153, 88, 60},
+    {IDC_SHOP_PRICE, 197, 214, 60, 14},
+    {IDC_SHOP_MONEY, 42, 228, 38, 14},
     {IDC_SHOP_BUY, 93, 205, kBuyWidth, kBuyHeight},
 };
 

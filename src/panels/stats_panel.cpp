@@ -77,8 +77,8 @@ public:
                 continue;
             }
             SelectedObject bar(memory.Get(), bars_[i]);
-            ::StretchBlt(dc, kFirstBarX + kBarStep * i, kBarBaseline - height, kBarWidth, height, memory.Get(), 0,
-                         0, kBarWidth, height, SRCCOPY);
+            ::StretchBlt(dc, kFirstBarX + kBarStep * i, kBarBaseline - height, kBarWidth, height, memory.Get(), 0, 0,
+                         kBarWidth, height, SRCCOPY);
         }
         return true;
     }
@@ -119,8 +119,8 @@ int MoodFaceIndex(const int32_t stats[5])
 
 int BarHeight(int32_t statistic)
 {
-    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(statistic) * kBarMaxHeight / 1000, 0,
-                                                kBarMaxHeight));
+    return static_cast<int>(
+        std::clamp<int64_t>(static_cast<int64_t>(statistic) * kBarMaxHeight / 1000, 0, kBarMaxHeight));
 }
 
 void RepaintStats()

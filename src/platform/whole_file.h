@@ -26,10 +26,10 @@ enum class FileFault {
     kNotRegular,  // it opened as something other than a file on disk
     kTooLarge,    // larger than the reader allowed
     kRead,
-    kTemporary,   // no temporary file could be made beside it
-    kWrite,       // writing or flushing the temporary file failed
-    kReplace,     // the rename over the file failed
-    kAbandoned,   // the caller's stop came before the rename
+    kTemporary,  // no temporary file could be made beside it
+    kWrite,      // writing or flushing the temporary file failed
+    kReplace,    // the rename over the file failed
+    kAbandoned,  // the caller's stop came before the rename
 };
 
 struct FileFailure {

@@ -7,8 +7,8 @@ namespace care {
 std::string DescribeError(DWORD code)
 {
     char text[512] = {};
-    const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                                          0, text, sizeof(text), nullptr);
+    const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                          text, sizeof(text), nullptr);
     std::string message(text, length);
     while (!message.empty() && std::strchr("\r\n .", message.back()) != nullptr) {
         message.pop_back();

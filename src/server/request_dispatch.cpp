@@ -10,10 +10,10 @@
 #include "base/table_checks.h"
 #include "catalogue/object_database.h"
 #include "panels/framework/panel_table.h"
-#include "transport/pet_window.h"
 #include "server/request_block.h"
-#include "transport/request_blocks.h"
 #include "state/pet_state.h"
+#include "transport/pet_window.h"
+#include "transport/request_blocks.h"
 
 namespace care {
 
@@ -22,10 +22,7 @@ namespace {
 // Block operations. Each reads its object number first; a number outside the
 // catalogue leaves the block exactly as the sender wrote it.
 
-void StatsObjectOnBlock(RequestBlockView block)
-{
-    ApplyObjectEffects(ReadBlockInt(block, kStatsBlockObject));
-}
+void StatsObjectOnBlock(RequestBlockView block) { ApplyObjectEffects(ReadBlockInt(block, kStatsBlockObject)); }
 
 void StatsDeltasOnBlock(RequestBlockView block)
 {

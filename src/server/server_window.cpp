@@ -7,8 +7,8 @@
 #include "panels/framework/system_font.h"
 #include "server/request_dispatch.h"
 #include "server/state_events.h"
-#include "state/pet_state.h"
 #include "settings/settings_store.h"
+#include "state/pet_state.h"
 #include "transport/request_messages.h"
 #include "transport/server_exit_codes.h"
 #include "transport/server_mutex.h"
@@ -70,8 +70,8 @@ LRESULT OnCreate()
 // inside a request.
 void ScheduleSave()
 {
-    if (gServer.window != nullptr && !gServer.saveScheduled && ::SetTimer(gServer.window, kSaveTimer, kSaveDelayMilliseconds,
-                                                                nullptr) != 0) {
+    if (gServer.window != nullptr && !gServer.saveScheduled &&
+        ::SetTimer(gServer.window, kSaveTimer, kSaveDelayMilliseconds, nullptr) != 0) {
         gServer.saveScheduled = true;
     }
 }
@@ -199,9 +199,9 @@ int RunServer(HINSTANCE instance, int showCommand)
     }
     RegisterRequestMessages();
     ConnectPetStateToPanels(ScheduleSave);
-    const HWND window = ::CreateWindowExA(0, kServerClassName, kServerWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
-                                          nullptr);
+    const HWND window =
+        ::CreateWindowExA(0, kServerClassName, kServerWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
         return gServer.exitCode;
     }

@@ -351,7 +351,6 @@ void RedirectSettingsRootForTests(const char* rootPath)
     }
 }
 
-
 const char* SettingsRootPath() { return gPaths.root; }
 
 }  // namespace care

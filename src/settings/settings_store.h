@@ -11,8 +11,8 @@
 
 #include "base/handles.h"
 #include "platform/registry_reads.h"
-#include "transport/panel_rows.h"
 #include "settings/stat_value_names.h"
+#include "transport/panel_rows.h"
 
 namespace care {
 

@@ -15,9 +15,9 @@ constexpr size_t kStatsBlockSize = 36;
 
 // ObjectQueryBlock: PetGetObjectType, PetGetObjectAttr.
 constexpr size_t kQueryBlockObject = 0;
-constexpr size_t kQueryBlockResult = 4;  // type: 1/0 out; attr: capacity in, length out
-constexpr size_t kQueryBlockText = 8;    // zero-terminated text
-constexpr size_t kQueryBlockMinSize = 9; // room for at least the empty text
+constexpr size_t kQueryBlockResult = 4;   // type: 1/0 out; attr: capacity in, length out
+constexpr size_t kQueryBlockText = 8;     // zero-terminated text
+constexpr size_t kQueryBlockMinSize = 9;  // room for at least the empty text
 
 // ParamBlock: PetParamGet.
 constexpr size_t kParamBlockObject = 0;

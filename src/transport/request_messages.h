@@ -42,10 +42,10 @@ enum RequestId {
 // library takes the names without the server's code. Sized by its names, so
 // that a name left out stops the build instead of reading as a null.
 inline constexpr const char* kRequestNames[] = {
-    "PetStatsObj",    "PetStatsExp",   "PetStatsGet",       "PetGetObjectType", "PetGetObjectAttr",
-    "PetInvokeStats", "PetInvokeUse",  "PetInvokeShop",     "PetInvokeInfo",    "PetInvokePhoto",
-    "PetMainWindow",  "PetUpdateShare", "PetUseObj",        "PetVisible",       "PetAddMoney",
-    "PetParamGet",    "PetGetDays",    "PetTidyRegistry",   "PetInvokeLuminary", "PetInvokeCredits",
+    "PetStatsObj",    "PetStatsExp",    "PetStatsGet",     "PetGetObjectType",  "PetGetObjectAttr",
+    "PetInvokeStats", "PetInvokeUse",   "PetInvokeShop",   "PetInvokeInfo",     "PetInvokePhoto",
+    "PetMainWindow",  "PetUpdateShare", "PetUseObj",       "PetVisible",        "PetAddMoney",
+    "PetParamGet",    "PetGetDays",     "PetTidyRegistry", "PetInvokeLuminary", "PetInvokeCredits",
 };
 static_assert(std::size(kRequestNames) == kRequestCount, "one name per request, in registration order");
 static_assert(EveryNameDistinct(kRequestNames), "every request needs a name of its own");

@@ -203,9 +203,9 @@ protected:
         const RegistryDump dump = Dump();
         for (const char* name : kUserNames) {
             const auto found = dump.find(L"UserDetails\\" + Widen(name));
-            view.user.push_back(found == dump.end() ? L"(none)"
-                                                    : std::wstring(reinterpret_cast<const wchar_t*>(
-                                                          found->second.second.data())));
+            view.user.push_back(found == dump.end()
+                                    ? L"(none)"
+                                    : std::wstring(reinterpret_cast<const wchar_t*>(found->second.second.data())));
         }
         for (const char* positionName : kPanelPositionNames) {
             int32_t x = INT_MIN;
@@ -250,8 +250,8 @@ protected:
         startup.hStdOutput = output.Get();
         startup.hStdError = output.Get();
         std::wstring line = L"\"" + Widen(ExecutableFolder()) + L"CompanionUnderTest.exe\" " + arguments;
-        EXPECT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup,
-                                     started));
+        EXPECT_TRUE(
+            ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup, started));
         return log;
     }
 
@@ -284,8 +284,8 @@ protected:
 struct StoredState {
     const char* name;
     std::function<void()> store;
-    bool canonical;        // stored as import writes it: the registry comes back byte for byte
-    const char* warning;   // what export must warn of, or nullptr
+    bool canonical;       // stored as import writes it: the registry comes back byte for byte
+    const char* warning;  // what export must warn of, or nullptr
 };
 
 TEST_F(Backup, EveryStateTheServerReadsComesBackAsTheServerReadsIt)
@@ -342,8 +342,7 @@ TEST_F(Backup, EveryStateTheServerReadsComesBackAsTheServerReadsIt)
          },
          true, "cannot be represented in the system's ANSI code page"},
         {"a user detail longer than the server reads",
-         [this] { SetText("UserDetails", "Name", std::string(150, 'n')); },
-         true, "longer than the server reads"},
+         [this] { SetText("UserDetails", "Name", std::string(150, 'n')); }, true, "longer than the server reads"},
     };
     for (const StoredState& state : states) {
         SCOPED_TRACE(state.name);
@@ -408,12 +407,13 @@ TEST_F(Backup, ImportRefusesWhatItCannotTrustAndWritesNothing)
         {"a statistic beyond 32 bits", edited("\"Health\": 600", "\"Health\": 2147483648"), "whole 32-bit number"},
         {"a fraction", edited("\"Health\": 600", "\"Health\": 600.5"), "whole 32-bit number"},
         {"money below 0", edited(money, "\"money\": -1"), "\"money\" is not a whole number"},
-        {"a start date in the future", edited("\"startDate\": ", "\"startDate\": 9" ), "lies in the future"},
+        {"a start date in the future", edited("\"startDate\": ", "\"startDate\": 9"), "lies in the future"},
         {"a panel beyond the screen's range", edited(panel, "\"x\": 32768"), "not within -32767 to 32767"},
         {"a panel below it", edited(panel, "\"x\": -32768"), "not within -32767 to 32767"},
         {"an unknown panel field", edited(panel, panel + ", \"z\": 1"), "which is not a panel with x and y"},
         {"an object of another name", edited("\"Cr\xC3\xA8me\"", "\"Creme\""), "does not exist in the installed"},
-        {"an object beyond the catalogue", edited("\"object\": 3", "\"object\": 70"), "does not exist in the installed"},
+        {"an object beyond the catalogue", edited("\"object\": 3", "\"object\": 70"),
+         "does not exist in the installed"},
     };
     const RegistryDump stored = Dump();
     for (const Case& refused : cases) {
@@ -446,8 +446,9 @@ TEST_F(Backup, NamesThatAreNoRegularFileAreRefusedAtOnceAndMessagesSayWhy)
         {"import", folder.substr(0, folder.size() - 1), {"is a folder, not a file"}, {}},
         {"export", folder.substr(0, folder.size() - 1), {"is a folder, not a file"}, {}},
         // The system's own words and its error code; a long name cut at 80 characters.
-        {"import", longName, {"cannot open " + std::string(longName.begin(), longName.begin() + 80) + "...: ",
-                              "(error 2)"},
+        {"import",
+         longName,
+         {"cannot open " + std::string(longName.begin(), longName.begin() + 80) + "...: ", "(error 2)"},
          {std::string(longName.begin(), longName.begin() + 81)}},
         {"import", folder + L"tab\there.json", {"tab\\x09here.json"}, {"tab\there"}},
     };
@@ -575,8 +576,7 @@ public:
     explicit Probe(DWORD processId)
         : mapping_(::OpenFileMappingA(FILE_MAP_READ, FALSE, ServerProbeName(processId).c_str())),
           view_(mapping_ ? ::MapViewOfFile(mapping_.Get(), FILE_MAP_READ, 0, 0, 0) : nullptr)
-    {
-    }
+    {}
     bool Valid() const { return view_.Valid(); }
     uint32_t BackupWrites() const
     {
@@ -626,7 +626,10 @@ protected:
         return contents;
     }
 
-    static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    static bool Exists(const std::wstring& path)
+    {
+        return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
 
     // Polls until check holds, for at most that long; its last answer.
     static bool Within(DWORD milliseconds, const std::function<bool()>& check)
@@ -655,8 +658,8 @@ protected:
         EXPECT_TRUE(server.Start(root_));
         const Probe probe(server.ProcessId());
         EXPECT_TRUE(probe.Valid());
-        EXPECT_TRUE(Within(10000, [&] { return probe.BackupWrites() >= writes; })) << "writes begun: "
-                                                                                   << probe.BackupWrites();
+        EXPECT_TRUE(Within(10000, [&] { return probe.BackupWrites() >= writes; }))
+            << "writes begun: " << probe.BackupWrites();
         EXPECT_EQ(server.Close(), 0u);
         return probe.BackupWrites();
     }
@@ -917,8 +920,7 @@ TEST_F(DailyBackup, AFailedWriteLeavesTheServerRunningAndOldBackupsIntact)
         std::function<void()> place;
     };
     const std::vector<Obstacle> obstacles = {
-        {"Backups is a file",
-         [this] { WriteFileBytes(Widen(folder_.Path() + "Backups"), "not a folder"); }},
+        {"Backups is a file", [this] { WriteFileBytes(Widen(folder_.Path() + "Backups"), "not a folder"); }},
         {"today's name is a folder",
          [this] {
              ::DeleteFileA((folder_.Path() + "Backups").c_str());
@@ -965,13 +967,13 @@ TEST_F(DailyBackup, AnInvalidNewestIsNamedAndTheNewestValidOneOffered)
     EXPECT_EQ(Dump(), stored);
 
     EXPECT_EQ(Companion(L"doctor", &output), 1u) << output;
-    for (const char* line : {"daily backup pet-2027-05-01.json is not valid JSON (in ",
-                             "delete it: the server writes today's backup again at its next start",
-                             "daily backup pet-2027-04-30.json is not a pet backup",
-                             "delete it or move it away: it cannot be restored",
-                             "daily backup pet-2030-01-01.json (in ",
-                             ") is dated 976 days after today (2027-05-01): the server neither counts nor deletes it, "
-                             "and import --latest skips it"}) {
+    for (const char* line :
+         {"daily backup pet-2027-05-01.json is not valid JSON (in ",
+          "delete it: the server writes today's backup again at its next start",
+          "daily backup pet-2027-04-30.json is not a pet backup", "delete it or move it away: it cannot be restored",
+          "daily backup pet-2030-01-01.json (in ",
+          ") is dated 976 days after today (2027-05-01): the server neither counts nor deletes it, "
+          "and import --latest skips it"}) {
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
     }
     EXPECT_EQ(output.find("pet-2027-04-28.json"), std::string::npos) << output;
@@ -1065,9 +1067,12 @@ TEST_F(Doctor, EachFaultAloneGivesItsLineAndExitCodeOne)
          "which writes every setting\n1 problem found"},
         {"a user detail missing", [this] { DeleteValue("UserDetails", "City"); }, "UserDetails\\City is missing"},
         {"code words missing", [this] { DeleteKey("ScoreBoard"); }, "code words"},
-        {"catalogue broken", [this] { folder_.Write("objects.bin", {1, 0, 0, 0, 9}); }, "to fix: rebuild it with"},
-        {"object picture missing", [&] { ::DeleteFileA((top + "Images\\5.bmp").c_str()); },
-         "Images\\5.bmp is missing"},
+        {"catalogue broken",
+         [this] {
+             folder_.Write("objects.bin", {1, 0, 0, 0, 9});
+         },
+         "to fix: rebuild it with"},
+        {"object picture missing", [&] { ::DeleteFileA((top + "Images\\5.bmp").c_str()); }, "Images\\5.bmp is missing"},
         {"object picture truncated", [&] { folder_.Write("Images\\6.bmp", truncated); },
          "Images\\6.bmp is refused: not a whole uncompressed BMP"},
         {"object picture huge", [&] { folder_.WriteSparse("Images\\7.bmp", huge.bytes, huge.fileSize); },
@@ -1083,8 +1088,9 @@ TEST_F(Doctor, EachFaultAloneGivesItsLineAndExitCodeOne)
              }
              ::RemoveDirectoryA((top + "Images").c_str());
          },
-         "the folder of the object pictures " + top + "Images\\ does not exist: no object shows its picture; to fix: install "
-         "Care Depot again (Setup.exe), which writes every setting\n1 problem found"},
+         "the folder of the object pictures " + top +
+             "Images\\ does not exist: no object shows its picture; to fix: install "
+             "Care Depot again (Setup.exe), which writes every setting\n1 problem found"},
         {"many object pictures missing",
          [&] {
              for (int n = 20; n < 40; ++n) {
@@ -1093,8 +1099,10 @@ TEST_F(Doctor, EachFaultAloneGivesItsLineAndExitCodeOne)
          },
          "Images\\29.bmp is missing; to fix: put the object's picture there as an uncompressed BMP file of at most "
          "4096 x 4096 pixels, or install again\nmore object pictures up to the catalogue's last object (69) are "
-         "missing or refused, from " + top + "Images\\30.bmp on; the check stopped there; to fix: install Care Depot again "
-         "(Setup.exe), which writes every setting\n11 problems found"},
+         "missing or refused, from " +
+             top +
+             "Images\\30.bmp on; the check stopped there; to fix: install Care Depot again "
+             "(Setup.exe), which writes every setting\n11 problems found"},
         {"photo missing", [&] { ::DeleteFileA((top + "Photos\\1.bmp").c_str()); }, "Photos\\1.bmp is missing"},
         {"photo beyond MaxPhoto", [this] { folder_.Write("Photos\\3.bmp", picture_); },
          "3.bmp lies beyond MaxPhoto (2)"},
@@ -1117,11 +1125,17 @@ TEST_F(Doctor, EachFaultAloneGivesItsLineAndExitCodeOne)
              ::DeleteFileA(board.c_str());
              ::MoveFileA(boardAside.c_str(), board.c_str());
          }},
-        {"money of 2 bytes", [this] { SetBinary("", "Money", {1, 2}); },
+        {"money of 2 bytes",
+         [this] {
+             SetBinary("", "Money", {1, 2});
+         },
          "Money) is 2 bytes, not 4: the server reads them over the low bytes of 400 and starts with 513"},
         {"money as a text", [this] { SetText("", "Money", "400"); },
          "Money) is stored as a text, not as a number: the server reads its 4 bytes as 3158068"},
-        {"a statistic of 8 bytes", [this] { SetBinary("Stats", kStatValueNames[0], Ints({1, 2})); },
+        {"a statistic of 8 bytes",
+         [this] {
+             SetBinary("Stats", kStatValueNames[0], Ints({1, 2}));
+         },
          "Health is 8 bytes, not 4: the server does not read it, runs with 500 and leaves the stored value until it "
          "changes"},
         {"a statistic beyond 1000", [this] { SetDword("Stats", kStatValueNames[4], 1500); },

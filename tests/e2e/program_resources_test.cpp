@@ -36,8 +36,7 @@ class ResourceFile {
 public:
     explicit ResourceFile(const std::string& path)
         : module_(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
-    {
-    }
+    {}
 
     HMODULE Get() const { return module_.Get(); }
 

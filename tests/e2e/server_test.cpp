@@ -15,13 +15,13 @@
 #include "photo_files.h"
 #include "resources/resource_ids.h"
 #include "scratch_registry.h"
-#include "shell_dde.h"
-#include "transport/request_blocks.h"
-#include "transport/server_exit_codes.h"
 #include "server_probe.h"
 #include "server_process.h"
 #include "settings/settings_store.h"
+#include "shell_dde.h"
 #include "state/pet_state.h"
+#include "transport/request_blocks.h"
+#include "transport/server_exit_codes.h"
 
 namespace care::test {
 namespace {
@@ -93,8 +93,8 @@ protected:
     {
         const std::vector<FixtureObject> objects = {
             {"Food", "Apple", "Crisp.", "EF", 10, {5, 0, 0, 0, 100, 0, 0, 0}, {1, 2, 3, 4}},
-            {"Toy", "Ball", "Round.", "ABCDEFGHI", 20, {0, 50}, {5, 6, 7, 8}},    // 9 characters
-            {"Toy", "Kite", "High.", "ABCDEFGHIJ", 30, {0, 60}, {0, 0, 0, 0}},   // 10 characters
+            {"Toy", "Ball", "Round.", "ABCDEFGHI", 20, {0, 50}, {5, 6, 7, 8}},  // 9 characters
+            {"Toy", "Kite", "High.", "ABCDEFGHIJ", 30, {0, 60}, {0, 0, 0, 0}},  // 10 characters
             {"Care", "Brush", "Soft.", "", 40, {-2000}, {-1, -2, -3, -4}},
             {"Gift", "Card", "Kind.", "GZ", 50, {0, 0, 0, 1000}, {}},
         };
@@ -330,8 +330,8 @@ TEST_F(Server, ClosedFromInsideEachSynchronousCallEndsNormallyAndSavesTheChange)
 {
     const auto sendCommand = [](HWND panel, int id, int code, HWND control) {
         DWORD_PTR result = 0;
-        ::SendMessageTimeoutA(panel, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control),
-                              SMTO_NORMAL, 10000, &result);
+        ::SendMessageTimeoutA(panel, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control), SMTO_NORMAL,
+                              10000, &result);
     };
     struct Case {
         const char* name;
@@ -699,8 +699,8 @@ TEST_F(Server, FourCompanionsAddingAtOnceLoseNothing)
         STARTUPINFOA startup{};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION info{};
-        ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                     &info));
+        ASSERT_TRUE(
+            ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
         ::CloseHandle(info.hThread);
         companions.emplace_back(info.hProcess);
     }

@@ -105,8 +105,9 @@ bool TestToday(SYSTEMTIME* today)
     DWORD length = ::GetEnvironmentVariableA("CARE_DEPOT_TEST_DATE_FILE", text, sizeof(text));
     std::string date;
     if (length > 0 && length < sizeof(text)) {
-        care::KernelHandle file(::CreateFileA(text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                              FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+        care::KernelHandle file(::CreateFileA(text, GENERIC_READ,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, 0, nullptr));
         length = 0;
         if (file && ::ReadFile(file.Get(), text, 10, &length, nullptr)) {
             date.assign(text, length);

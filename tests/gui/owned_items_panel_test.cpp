@@ -75,8 +75,9 @@ protected:
     int SelectedObject() const
     {
         const LRESULT index = ::SendMessageA(List(), LB_GETCURSEL, 0, 0);
-        return index == LB_ERR ? -1
-                               : static_cast<int>(::SendMessageA(List(), LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+        return index == LB_ERR
+                   ? -1
+                   : static_cast<int>(::SendMessageA(List(), LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
     }
 
     // Whether the list shows the item at index as selected: most of its row
@@ -238,8 +239,8 @@ TEST_F(OwnedItemsPanel, APetProgramUsingTheObjectWhileBeingToldSeesTheNewCount)
 // them once they are added one by one in ascending order.
 std::vector<int> SortedListBoxOrder(HWND owner, const std::vector<std::string>& names, const std::vector<int>& objects)
 {
-    const HWND box = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | LBS_SORT | LBS_HASSTRINGS, 0, 0, 100, 100,
-                                       owner, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    const HWND box = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | LBS_SORT | LBS_HASSTRINGS, 0, 0, 100, 100, owner,
+                                       nullptr, ::GetModuleHandleA(nullptr), nullptr);
     for (int object : objects) {
         const LRESULT index = ::SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names[object].c_str()));
         ::SendMessageA(box, LB_SETITEMDATA, static_cast<WPARAM>(index), object);
@@ -374,8 +375,8 @@ struct RefreshCase {
     const char* what;
     int objects;
     std::vector<std::pair<int, int32_t>> counts;  // none: each object once, the change's own as countBefore
-    int selectedBefore;  // the object the user selects before the change; -1: the opening's
-    bool add;            // AddOwnedObject, else UseOwnedObject
+    int selectedBefore;                           // the object the user selects before the change; -1: the opening's
+    bool add;                                     // AddOwnedObject, else UseOwnedObject
     int object;
     int32_t countBefore = 0;
     std::vector<std::string> names = {};  // none: ReversedCatalogue(objects)
@@ -472,31 +473,30 @@ const std::vector<std::string> kBalls = {"Ball", "cart", "Ball", "apple", "ball"
 // selecting one below it scrolls.
 INSTANTIATE_TEST_SUITE_P(
     EachKindOfChange, OwnedItemsRefresh,
-    ::testing::Values(
-        RefreshCase{"CountUp", 4, {{1, 1}, {2, 3}}, -1, true, 2, 0},
-        RefreshCase{"CountDownStayingOwned", 4, {{1, 1}, {2, 3}}, 1, false, 2, 0},
-        RefreshCase{"SelectedCountToZero", 4, {{1, 1}, {2, 3}}, 1, false, 1, 0},
-        RefreshCase{"OtherCountToZero", 4, {{1, 1}, {2, 3}, {3, 2}}, 3, false, 1, 0},
-        RefreshCase{"CountBecomesOwned", 4, {{1, 1}, {3, 3}}, 3, true, 2, 0},
-        RefreshCase{"LongListCountUpNearItsEnd", 40, {}, -1, true, 1, 1},
-        RefreshCase{"LongListCountDownAtItsEnd", 40, {}, -1, false, 0, 3},
-        RefreshCase{"LongListBecomesOwnedAsItsLastItem", 40, {}, 20, true, 0, 0},
-        RefreshCase{"LongListScrolledSelectionRemoved", 40, {}, 2, false, 2, 1},
-        RefreshCase{"LongListScrolledOtherRemoved", 40, {}, 2, false, 3, 1},
-        RefreshCase{"LongListAddedAboveTheTop", 40, {}, 1, true, 38, 0},
-        RefreshCase{"LongListPlace12", 40, {}, -1, true, 27, 0},
-        RefreshCase{"LongListPlace13", 40, {}, -1, true, 26, 0},
-        RefreshCase{"LongListPlace14", 40, {}, -1, true, 25, 0},
-        RefreshCase{"LongListPlace15", 40, {}, -1, true, 24, 0},
-        RefreshCase{"LongListPlace16", 40, {}, -1, true, 23, 0},
-        // Names equal ignoring case: where the list box puts such an item
-        // depends on what else it holds, so a change of one object can move
-        // the others.
-        RefreshCase{"EqualNameUsedUp", 6, {{0, 1}, {2, 1}, {4, 1}, {5, 1}}, -1, false, 2, 0, kBalls},
-        RefreshCase{"EqualNameBecomesOwned", 6, {{0, 1}, {4, 1}, {5, 1}}, -1, true, 2, 0, kBalls},
-        RefreshCase{"OtherNameUsedUpBesideEqualNames", 6, {}, -1, false, 1, 1, kBalls},
-        RefreshCase{"OtherNameBecomesOwnedBesideEqualNames", 6, {}, -1, true, 3, 0, kBalls},
-        RefreshCase{"EqualNameCountUp", 6, {}, 4, true, 2, 1, kBalls}),
+    ::testing::Values(RefreshCase{"CountUp", 4, {{1, 1}, {2, 3}}, -1, true, 2, 0},
+                      RefreshCase{"CountDownStayingOwned", 4, {{1, 1}, {2, 3}}, 1, false, 2, 0},
+                      RefreshCase{"SelectedCountToZero", 4, {{1, 1}, {2, 3}}, 1, false, 1, 0},
+                      RefreshCase{"OtherCountToZero", 4, {{1, 1}, {2, 3}, {3, 2}}, 3, false, 1, 0},
+                      RefreshCase{"CountBecomesOwned", 4, {{1, 1}, {3, 3}}, 3, true, 2, 0},
+                      RefreshCase{"LongListCountUpNearItsEnd", 40, {}, -1, true, 1, 1},
+                      RefreshCase{"LongListCountDownAtItsEnd", 40, {}, -1, false, 0, 3},
+                      RefreshCase{"LongListBecomesOwnedAsItsLastItem", 40, {}, 20, true, 0, 0},
+                      RefreshCase{"LongListScrolledSelectionRemoved", 40, {}, 2, false, 2, 1},
+                      RefreshCase{"LongListScrolledOtherRemoved", 40, {}, 2, false, 3, 1},
+                      RefreshCase{"LongListAddedAboveTheTop", 40, {}, 1, true, 38, 0},
+                      RefreshCase{"LongListPlace12", 40, {}, -1, true, 27, 0},
+                      RefreshCase{"LongListPlace13", 40, {}, -1, true, 26, 0},
+                      RefreshCase{"LongListPlace14", 40, {}, -1, true, 25, 0},
+                      RefreshCase{"LongListPlace15", 40, {}, -1, true, 24, 0},
+                      RefreshCase{"LongListPlace16", 40, {}, -1, true, 23, 0},
+                      // Names equal ignoring case: where the list box puts such an item
+                      // depends on what else it holds, so a change of one object can move
+                      // the others.
+                      RefreshCase{"EqualNameUsedUp", 6, {{0, 1}, {2, 1}, {4, 1}, {5, 1}}, -1, false, 2, 0, kBalls},
+                      RefreshCase{"EqualNameBecomesOwned", 6, {{0, 1}, {4, 1}, {5, 1}}, -1, true, 2, 0, kBalls},
+                      RefreshCase{"OtherNameUsedUpBesideEqualNames", 6, {}, -1, false, 1, 1, kBalls},
+                      RefreshCase{"OtherNameBecomesOwnedBesideEqualNames", 6, {}, -1, true, 3, 0, kBalls},
+                      RefreshCase{"EqualNameCountUp", 6, {}, 4, true, 2, 1, kBalls}),
     [](const ::testing::TestParamInfo<RefreshCase>& info) { return std::string(info.param.what); });
 
 // The text in the list's font on a cell of its own, as tall as a row.
@@ -563,8 +563,8 @@ TEST_F(OwnedItemsPanel, DrawsTheWholeCountAndTheNameEighteenPixelsIn)
         Paste(expected, TextCell(List(), row.name, ink, paper, height), 18);
         const Pixels drawn = Crop(shown, item.left, item.top, width, height);
         // The focus mark is the system's dotted frame, one pixel wide.
-        const std::vector<RECT> frame = {{0, 0, width, 1}, {0, height - 1, width, height}, {0, 0, 1, height},
-                                         {width - 1, 0, width, height}};
+        const std::vector<RECT> frame = {
+            {0, 0, width, 1}, {0, height - 1, width, height}, {0, 0, 1, height}, {width - 1, 0, width, height}};
         POINT at{};
         EXPECT_EQ(CountDifferences(drawn, expected, row.selected ? frame : std::vector<RECT>{}, &at), 0)
             << "first difference at " << at.x << ", " << at.y;

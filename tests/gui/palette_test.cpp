@@ -31,8 +31,7 @@ public:
     Rival()
         : window_(::CreateWindowExA(0, "STATIC", "rival", WS_POPUP | WS_VISIBLE, 600, 0, 50, 50, nullptr, nullptr,
                                     nullptr, nullptr))
-    {
-    }
+    {}
     ~Rival() { ::DestroyWindow(window_); }
     void TakeTheSystemPalette() const { palette_.TakeSystemPalette(window_); }
 

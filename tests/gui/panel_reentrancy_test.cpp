@@ -146,21 +146,25 @@ const SynchronousCall kCalls[] = {
     {"Owned Items tells its first selection at opening",
      {kPanelCount, kPanelCount},
      [] { OpenPanel(kOwnedItemsPanel); },
-     1, false},
+     1,
+     false},
     {"Owned Items tells a selection", {kOwnedItemsPanel, kPanelCount}, SelectSecondOwnedItem, 1, false},
     {"the Shop tells a purchase",
      {kShopPanel, kOwnedItemsPanel},
      [] { Command(PanelWindow(kShopPanel), IDC_SHOP_BUY, BN_CLICKED); },
-     1, false},
+     1,
+     false},
     {"a use is told while Owned Items is open", {kOwnedItemsPanel, kPanelCount}, [] { UseOwnedObject(1); }, 0, false},
     {"Statistics has the shell open the score-board page",
      {kStatsPanel, kPanelCount},
      [] { Command(PanelWindow(kStatsPanel), IDC_STATS_SCORE_BUTTON, BN_CLICKED); },
-     1, true},
+     1,
+     true},
     {"the partner panel has the shell open the partner's site",
      {kLuminaryPanel, kPanelCount},
      [] { Command(PanelWindow(kLuminaryPanel), IDOK, BN_CLICKED); },
-     1, true},
+     1,
+     true},
 };
 
 TEST_F(PanelReentrancy, ClosedFromInsideEachSynchronousCallLeavesNothing)
@@ -178,8 +182,8 @@ TEST_F(PanelReentrancy, ClosedFromInsideEachSynchronousCallLeavesNothing)
             if (c.opensAPage && !pages.Ready()) {
                 continue;
             }
-            SCOPED_TRACE(std::string(c.name) + (closing == Closing::kEveryPanel ? ", every panel closed"
-                                                                                 : ", the server window destroyed"));
+            SCOPED_TRACE(std::string(c.name) +
+                         (closing == Closing::kEveryPanel ? ", every panel closed" : ", the server window destroyed"));
             StoreOwnedCounts({{0, 1}, {1, 2}});
             SetMoney(100);
             for (PanelId panel : c.openBefore) {
@@ -194,8 +198,8 @@ TEST_F(PanelReentrancy, ClosedFromInsideEachSynchronousCallLeavesNothing)
             ExpectNothingLeft();
             if (closing == Closing::kServerWindow) {
                 // A new server window for the next case, as a restarted server has.
-                owner_ = ::CreateWindowExA(0, "CareDepotTestOwner", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
-                                           nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+                owner_ = ::CreateWindowExA(0, "CareDepotTestOwner", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
+                                           nullptr, ::GetModuleHandleA(nullptr), nullptr);
                 ASSERT_NE(owner_, nullptr);
                 SetPanelOwner(::GetModuleHandleA(nullptr), owner_);
             }

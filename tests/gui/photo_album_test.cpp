@@ -79,8 +79,8 @@ protected:
     void ExpectFrameShows(const PhotoPattern* photo, POINT offset)
     {
         const RECT frame = FrameRect();
-        const Pixels shown = Crop(CaptureClient(Panel()), frame.left, frame.top, frame.right - frame.left,
-                                  frame.bottom - frame.top);
+        const Pixels shown =
+            Crop(CaptureClient(Panel()), frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
         const COLORREF face = ::GetSysColor(COLOR_3DFACE);
         const uint32_t background = GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face);
         Pixels expected = shown;

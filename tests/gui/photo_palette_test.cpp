@@ -40,8 +40,8 @@ protected:
     // system does not reserve; one of a single colour leaves them free.
     static void FreeTheSystemPalette()
     {
-        HWND window = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
-                                        nullptr, nullptr);
+        HWND window =
+            ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         ::SetForegroundWindow(window);
         const LOGPALETTE single = {0x300, 1, {{1, 2, 3, 0}}};
         PaletteHandle palette(::CreatePalette(&single));

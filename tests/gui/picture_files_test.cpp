@@ -185,8 +185,8 @@ TEST(PictureFiles, ACornerHoldsThePixelsOfTheWholePicturesCorner)
         const Pixels shown = Drawn(corner.Get(), size.cx, size.cy);
         const Pixels whole = Crop(DrawnFromMemory(c.bytes, c.size), 0, 0, size.cx, size.cy);
         EXPECT_EQ(CountDifferences(shown, whole, {}, &at), 0)
-            << "first difference at " << at.x << ", " << at.y << ": " << std::hex << shown.At(at.x, at.y)
-            << " drawn, " << whole.At(at.x, at.y) << " in the whole file";
+            << "first difference at " << at.x << ", " << at.y << ": " << std::hex << shown.At(at.x, at.y) << " drawn, "
+            << whole.At(at.x, at.y) << " in the whole file";
     }
 }
 
@@ -231,8 +231,7 @@ TEST(PictureFiles, PicturesBeyondTheBoundsCountAsMissing)
         {"4097 high", head(1, 4097), 0, BitmapCheck::kTooLarge},
         {"4097 high, top-down", head(1, -4097), 0, BitmapCheck::kTooLarge},
         {"8 x 8 in a file of 65 MiB", head(8, 8), (uint64_t{65} << 20) - head(8, 8).fileSize, BitmapCheck::kWhole},
-        {"8 x 8 in a longer file", head(8, 8), (uint64_t{65} << 20) - head(8, 8).fileSize + 1,
-         BitmapCheck::kTooLarge},
+        {"8 x 8 in a longer file", head(8, 8), (uint64_t{65} << 20) - head(8, 8).fileSize + 1, BitmapCheck::kTooLarge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -116,8 +116,13 @@ TEST_F(ShopPanel, BuyIsEnabledExactlyWhenTheMoneyCoversThePrice)
         uint32_t price;
         bool enabled;
     } const cases[] = {
-        {60, 60, true},   {0, 0, true},    {59, 60, false}, {4294967295u, 4294967295u, true},
-        {100, 4294967295u, false},          {0, 1, false},   {4294967295u, 1, true},
+        {60, 60, true},
+        {0, 0, true},
+        {59, 60, false},
+        {4294967295u, 4294967295u, true},
+        {100, 4294967295u, false},
+        {0, 1, false},
+        {4294967295u, 1, true},
     };
     for (const auto& c : cases) {
         ReleaseObjectDatabase();

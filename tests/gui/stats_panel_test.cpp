@@ -41,8 +41,8 @@ Pixels ExpectedPanel(int face, const int (&heights)[5], int buttonFace)
 void ExpectShows(HWND panel, int face, const int (&heights)[5], int buttonFace)
 {
     POINT at{};
-    const int differences =
-        CountDifferences(CaptureClient(panel), ExpectedPanel(face, heights, buttonFace), {kMoneyField, kDaysField}, &at);
+    const int differences = CountDifferences(CaptureClient(panel), ExpectedPanel(face, heights, buttonFace),
+                                             {kMoneyField, kDaysField}, &at);
     EXPECT_EQ(differences, 0) << "first difference at " << at.x << ", " << at.y;
 }
 
@@ -154,8 +154,8 @@ TEST_F(StatsPanel, TabIsTheDialogsAndNeverDispatched)
     HWND panel = Open(kStatsPanel);
     ASSERT_NE(panel, nullptr);
     HWND button = ::GetDlgItem(panel, IDC_STATS_SCORE_BUTTON);
-    gButtonProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchTabProc)));
+    gButtonProc =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchTabProc)));
     gTabKeysSeen = 0;
     ::PostMessageA(button, WM_KEYDOWN, VK_TAB, 0x000F0001);
     ::PostMessageA(button, WM_KEYDOWN, 'A', 0x001E0001);  // other keys still reach the control

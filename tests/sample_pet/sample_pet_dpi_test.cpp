@@ -3,8 +3,8 @@
 // drawn scaled to fill it, and a stored place keeps it wholly on the screen.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -59,9 +59,9 @@ Pixels Screen(const RECT& place)
 // The expression's picture from the pet's resources (linked into this test too).
 Pixels Picture(int expression)
 {
-    const BitmapHandle picture(static_cast<HBITMAP>(::LoadImageA(
-        ::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_PET_EXPRESSION_0 + expression), IMAGE_BITMAP, 0, 0,
-        LR_CREATEDIBSECTION)));
+    const BitmapHandle picture(static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr),
+                                                                 MAKEINTRESOURCEA(IDB_PET_EXPRESSION_0 + expression),
+                                                                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     const MemoryDc memory(::CreateCompatibleDC(nullptr));
     if (!picture || !memory) {
         return {};
@@ -200,8 +200,10 @@ TEST_F(SamplePetAt144Dpi, AStoredPlaceKeepsTheWholePetOnTheScreen)
         POINT expected;
     } kCases[] = {
         {"on the screen", 100, 200, {100, 200}},
-        {"where a 96 dpi pet sat in the corner", static_cast<int32_t>(work.right) - pet::kPictureSide - 16,
-         static_cast<int32_t>(work.bottom) - pet::kPictureSide - 16, {work.right - kSide, work.bottom - kSide}},
+        {"where a 96 dpi pet sat in the corner",
+         static_cast<int32_t>(work.right) - pet::kPictureSide - 16,
+         static_cast<int32_t>(work.bottom) - pet::kPictureSide - 16,
+         {work.right - kSide, work.bottom - kSide}},
         {"partly off the top left", -40, -30, {work.left, work.top}},
         {"off every screen", 5000, 5000, corner},
         {"far beyond any screen", INT32_MAX, INT32_MIN, corner},

@@ -45,9 +45,10 @@ public:
     bool Start(const std::string& registryRoot)
     {
         return Launch(registryRoot) && WaitFor([this] {
-            window_ = FindProcessWindow(processId_, pet::kPetClassName, nullptr);
-            return window_ != nullptr || ::WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0;
-        }) && window_ != nullptr;
+                   window_ = FindProcessWindow(processId_, pet::kPetClassName, nullptr);
+                   return window_ != nullptr || ::WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0;
+               }) &&
+               window_ != nullptr;
     }
 
     bool Launch(const std::string& registryRoot)
@@ -59,8 +60,8 @@ public:
         STARTUPINFOA startup{};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION started{};
-        if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &started)) {
+        if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &started)) {
             return false;
         }
         process_.Reset(started.hProcess);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "transport/panel_rows.h"
 #include "sample_pet_fixture.h"
+#include "transport/panel_rows.h"
 
 namespace care::test {
 namespace {
@@ -67,9 +67,9 @@ TEST_F(SamplePet, EachPanelCommandOpensItsPanel)
         int command;
         PanelId panel;
     } kCases[] = {
-        {pet::kCommandStats, kStatsPanel},        {pet::kCommandShop, kShopPanel},
+        {pet::kCommandStats, kStatsPanel},           {pet::kCommandShop, kShopPanel},
         {pet::kCommandOwnedItems, kOwnedItemsPanel}, {pet::kCommandInfoBook, kInfoPanel},
-        {pet::kCommandPhotoAlbum, kPhotoPanel},   {pet::kCommandCredits, kCreditsPanel},
+        {pet::kCommandPhotoAlbum, kPhotoPanel},      {pet::kCommandCredits, kCreditsPanel},
     };
     for (const auto& c : kCases) {
         ::PostMessageA(pet_.Window(), WM_COMMAND, c.command, 0);
@@ -83,9 +83,8 @@ TEST_F(SamplePet, ADoubleClickOpensTheStatisticsPanel)
 {
     StartBoth();
     ::PostMessageA(pet_.Window(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 20));
-    EXPECT_TRUE(WaitFor([&] {
-        return FindProcessWindow(server_.ProcessId(), nullptr, kPanelCaptions[kStatsPanel]) != nullptr;
-    }));
+    EXPECT_TRUE(WaitFor(
+        [&] { return FindProcessWindow(server_.ProcessId(), nullptr, kPanelCaptions[kStatsPanel]) != nullptr; }));
 }
 
 TEST_F(SamplePet, TheMenuKeyAndARightClickOpenTheMenu)
@@ -155,7 +154,8 @@ TEST_F(SamplePet, ADragMovesItAndItsNextStartComesBackThere)
     ASSERT_TRUE(WaitFor([&] {
         return SettingValue("SamplePetX") == static_cast<uint32_t>(expected.x) &&
                SettingValue("SamplePetY") == static_cast<uint32_t>(expected.y);
-    })) << "x " << SettingValue("SamplePetX") << " y " << SettingValue("SamplePetY");
+    })) << "x "
+        << SettingValue("SamplePetX") << " y " << SettingValue("SamplePetY");
     // Its own two values and nothing else.
     std::vector<std::string> added;
     for (const std::string& name : AllValueNames()) {

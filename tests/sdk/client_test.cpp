@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "base/handles.h"
-#include "transport/panel_rows.h"
 #include "care_depot/client.h"
 #include "scratch_registry.h"
 #include "server_process.h"
 #include "settings/settings_store.h"
+#include "transport/panel_rows.h"
 #include "transport/request_block_lock.h"
 #include "transport/server_mutex.h"
 

@@ -2,10 +2,10 @@
 
 #include "catalogue/object_database.h"
 #include "panels/framework/system_font.h"
-#include "settings/settings_store.h"
-#include "transport/pet_window.h"
 #include "server/state_events.h"
+#include "settings/settings_store.h"
 #include "state/pet_state.h"
+#include "transport/pet_window.h"
 #include "transport/request_messages.h"
 
 namespace care::test {
@@ -145,10 +145,7 @@ void PanelHarness::StoreOwnedCounts(const OwnedCounts& counts)
     LoadPetState();
 }
 
-void PanelHarness::SetMoney(uint32_t money)
-{
-    AddMoney(static_cast<int32_t>(money - CurrentPetState().money));
-}
+void PanelHarness::SetMoney(uint32_t money) { AddMoney(static_cast<int32_t>(money - CurrentPetState().money)); }
 
 RECT OuterRect(HWND window)
 {
@@ -228,8 +225,8 @@ Canvas::~Canvas()
 
 void Canvas::Draw(int id, int x, int y, int width, int height)
 {
-    HBITMAP picture = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
-                                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_DEFAULTSIZE));
+    HBITMAP picture = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP,
+                                                        0, 0, LR_CREATEDIBSECTION | LR_DEFAULTSIZE));
     HDC source = ::CreateCompatibleDC(dc_);
     HGDIOBJ previous = ::SelectObject(source, picture);
     ::BitBlt(dc_, x, y, width, height, source, 0, 0, SRCCOPY);

@@ -46,7 +46,6 @@ protected:
     ScratchFolder folder_;
 };
 
-
 // 32-bit BGRX pixels, top-down.
 struct Pixels {
     int width = 0;

@@ -25,7 +25,8 @@ inline std::vector<PALETTEENTRY> DistinctColours(HPALETTE palette)
     ::GetPaletteEntries(palette, 0, static_cast<UINT>(entries.size()), entries.data());
     std::vector<PALETTEENTRY> distinct;
     for (const PALETTEENTRY& entry : entries) {
-        if (std::none_of(distinct.begin(), distinct.end(), [&](const PALETTEENTRY& d) { return SameColour(d, entry); })) {
+        if (std::none_of(distinct.begin(), distinct.end(),
+                         [&](const PALETTEENTRY& d) { return SameColour(d, entry); })) {
             distinct.push_back(entry);
         }
     }

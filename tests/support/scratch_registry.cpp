@@ -4,8 +4,8 @@
 
 #include "base/handles.h"
 #include "catalogue/object_database.h"
-#include "state/pet_state.h"
 #include "settings/settings_store.h"
+#include "state/pet_state.h"
 
 namespace care::test {
 
@@ -55,8 +55,8 @@ void CollectValues(HKEY key, const std::string& prefix, std::vector<std::string>
 void ScratchRegistry::SetUp()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::string(kScratchParent) + "\\" + std::to_string(::GetCurrentProcessId()) + "\\" + info->test_suite_name() +
-            "." + info->name();
+    root_ = std::string(kScratchParent) + "\\" + std::to_string(::GetCurrentProcessId()) + "\\" +
+            info->test_suite_name() + "." + info->name();
     for (char& c : root_) {
         if (c == '/') {
             c = '_';
@@ -117,15 +117,13 @@ void ScratchRegistry::DeleteKey(const std::string& subkey)
 bool ScratchRegistry::KeyExists(const std::string& subkey)
 {
     RegKey key;
-    return ::RegOpenKeyExA(HKEY_CURRENT_USER, Join(root_, subkey).c_str(), 0, KEY_READ, key.Receive()) ==
-           ERROR_SUCCESS;
+    return ::RegOpenKeyExA(HKEY_CURRENT_USER, Join(root_, subkey).c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
 }
 
 bool ScratchRegistry::ReadRaw(const std::string& subkey, const char* name, std::vector<uint8_t>* bytes, DWORD* type)
 {
     RegKey key;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, Join(root_, subkey).c_str(), 0, KEY_READ, key.Receive()) !=
-        ERROR_SUCCESS) {
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, Join(root_, subkey).c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
         key.Release();
         return false;
     }
@@ -244,8 +242,7 @@ std::string ScratchFolder::Write(const std::string& name, const std::vector<uint
     return file;
 }
 
-std::string ScratchFolder::WriteSparse(const std::string& name, const std::vector<uint8_t>& start,
-                                       uint64_t size) const
+std::string ScratchFolder::WriteSparse(const std::string& name, const std::vector<uint8_t>& start, uint64_t size) const
 {
     const std::string file = Write(name, start);
     KernelHandle handle(

@@ -24,7 +24,8 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM context)
     ::GetClassNameA(window, className, sizeof(className));
     char caption[64] = {};
     ::GetWindowTextA(window, caption, sizeof(caption));
-    if (owner == search->processId && (search->className == nullptr || std::strcmp(className, search->className) == 0) &&
+    if (owner == search->processId &&
+        (search->className == nullptr || std::strcmp(className, search->className) == 0) &&
         (search->caption == nullptr || std::strcmp(caption, search->caption) == 0)) {
         search->found = window;
         return FALSE;
@@ -81,8 +82,8 @@ DWORD RunTestProgram(const std::string& program, const std::string& arguments, s
     startup.hStdOutput = file.Get();
     startup.hStdError = file.Get();
     PROCESS_INFORMATION info{};
-    if (!file || !::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                   &info)) {
+    if (!file ||
+        !::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
         return static_cast<DWORD>(-1);
     }
     ::CloseHandle(info.hThread);

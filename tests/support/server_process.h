@@ -42,8 +42,7 @@ public:
     // Starts the test build of the server on the given registry root. With
     // debugged set, the process runs under a debugging loop that counts
     // access violations. Returns true once its window exists.
-    bool Start(const std::string& registryRoot, bool debugged = false,
-               const char* program = "CareDepotUnderTest.exe");
+    bool Start(const std::string& registryRoot, bool debugged = false, const char* program = "CareDepotUnderTest.exe");
     // Starts and expects the process to end without a window; its exit code.
     DWORD StartExpectingFailure(const std::string& registryRoot);
 

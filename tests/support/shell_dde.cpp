@@ -62,15 +62,15 @@ PagesOpenThroughDde::PagesOpenThroughDde()
     if (createdExtensionKey_) {
         previousClass_.reset();
     }
-    const LONG set = ::RegSetValueExA(extension.Get(), nullptr, 0, REG_SZ,
-                                      reinterpret_cast<const BYTE*>(kClassKey), sizeof(kClassKey));
+    const LONG set = ::RegSetValueExA(extension.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(kClassKey),
+                                      sizeof(kClassKey));
     const std::string open = std::string(kClassKey) + "\\shell\\open";
-    ready_ = set == ERROR_SUCCESS &&
-             SetDefault(HKEY_CLASSES_ROOT, (open + "\\command").c_str(),
-                        "care-depot-test-no-such-program.exe \"%1\"") &&
-             SetDefault(HKEY_CLASSES_ROOT, (open + "\\ddeexec").c_str(), "[open(\"%1\")]") &&
-             SetDefault(HKEY_CLASSES_ROOT, (open + "\\ddeexec\\application").c_str(), "CareDepotTestPages") &&
-             SetDefault(HKEY_CLASSES_ROOT, (open + "\\ddeexec\\topic").c_str(), "System");
+    ready_ =
+        set == ERROR_SUCCESS &&
+        SetDefault(HKEY_CLASSES_ROOT, (open + "\\command").c_str(), "care-depot-test-no-such-program.exe \"%1\"") &&
+        SetDefault(HKEY_CLASSES_ROOT, (open + "\\ddeexec").c_str(), "[open(\"%1\")]") &&
+        SetDefault(HKEY_CLASSES_ROOT, (open + "\\ddeexec\\application").c_str(), "CareDepotTestPages") &&
+        SetDefault(HKEY_CLASSES_ROOT, (open + "\\ddeexec\\topic").c_str(), "System");
 }
 
 PagesOpenThroughDde::~PagesOpenThroughDde()
@@ -85,8 +85,7 @@ PagesOpenThroughDde::~PagesOpenThroughDde()
         SetDefault(HKEY_CLASSES_ROOT, kExtensionKey, previousClass_->c_str());
     } else {
         RegKey extension;
-        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, kExtensionKey, 0, KEY_SET_VALUE, extension.Receive()) ==
-            ERROR_SUCCESS) {
+        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, kExtensionKey, 0, KEY_SET_VALUE, extension.Receive()) == ERROR_SUCCESS) {
             ::RegDeleteValueA(extension.Get(), nullptr);
         }
     }

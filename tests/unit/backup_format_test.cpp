@@ -29,7 +29,8 @@ PetBackup FullBackup()
         full.stats[n] = n == 0 ? INT32_MIN : n == 1 ? INT32_MAX : n * 100 - 150;
     }
     full.money = 4294967295u;
-    full.owned = {{0, "Ball", 1}, {3, "Cr\xC3\xA8me \"br\xC3\xBBl\xC3\xA9\" \\ tab\there\nnew\x01\x1F\x7F", -3},
+    full.owned = {{0, "Ball", 1},
+                  {3, "Cr\xC3\xA8me \"br\xC3\xBBl\xC3\xA9\" \\ tab\there\nnew\x01\x1F\x7F", -3},
                   {68, "", INT32_MAX}};
     full.hasStartDate = true;
     full.startDate = 0x01D9ABCD89ABCDEFULL;
@@ -84,10 +85,15 @@ TEST(BackupFormat, OnlyWhatTheWriterWroteWholeIsWhole)
 TEST(BackupFormat, BrokenUtf8IsWrittenWithReplacementCharacters)
 {
     PetBackup backup;
-    backup.user = {{kBackupUserValues[0], "A\xFF" "B\xC3"}};
+    backup.user = {{kBackupUserValues[0],
+                    "A\xFF"
+                    "B\xC3"}};
     const std::string text = FormatBackup(backup);
     EXPECT_NO_THROW(Json::parse(text));
-    EXPECT_NE(text.find("A\xEF\xBF\xBD" "B"), std::string::npos) << text;
+    EXPECT_NE(text.find("A\xEF\xBF\xBD"
+                        "B"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

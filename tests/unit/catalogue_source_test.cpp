@@ -54,9 +54,8 @@ const char kCanonicalSource[] = R"({
 
 std::string SourceWith(const std::string& objectText) { return R"({"objects": [)" + objectText + "]}"; }
 
-const char kGoodObject[] =
-    R"({"type": "Food", "name": "Apple", "description": "Red.", "attributes": "E", "price": 5,)"
-    R"( "effects": {"Hunger": 10}, "params": [0, 0, 0, 0]})";
+const char kGoodObject[] = R"({"type": "Food", "name": "Apple", "description": "Red.", "attributes": "E", "price": 5,)"
+                           R"( "effects": {"Hunger": 10}, "params": [0, 0, 0, 0]})";
 
 uint32_t WordAt(const std::vector<uint8_t>& image, size_t offset)
 {
@@ -107,9 +106,9 @@ TEST(CatalogueSource, DumpWritesOnlyNonZeroEffectsInStatisticOrder)
 {
     std::vector<CatalogueObject> objects;
     std::vector<std::string> errors;
-    const std::string source = SourceWith(
-        R"({"type": "T", "name": "N", "description": "D", "attributes": "A", "price": 1,)"
-        R"( "effects": {"Hunger": 5, "Health": 0, "Happiness": 2}, "params": [0, 0, 0, 0]})");
+    const std::string source =
+        SourceWith(R"({"type": "T", "name": "N", "description": "D", "attributes": "A", "price": 1,)"
+                   R"( "effects": {"Hunger": 5, "Health": 0, "Happiness": 2}, "params": [0, 0, 0, 0]})");
     ASSERT_TRUE(ParseCatalogueSource(source, objects, errors));
     std::string text;
     ASSERT_TRUE(FormatCatalogueSource(objects, text, errors));
@@ -137,9 +136,9 @@ TEST(CatalogueSource, EncodeLaysStringsOutAfterTheRecordsInRecordOrder)
                 << "record " << record << " field " << kStringFieldNames[field];
         }
     }
-    EXPECT_EQ(WordAt(image, kCountBytes + 16), 12u);                       // price
-    EXPECT_EQ(WordAt(image, kCountBytes + 20 + 4 * 4), 150u);              // Hunger effect
-    EXPECT_EQ(WordAt(image, kCountBytes + 52 + 3 * 4), uint32_t(-9));      // last param
+    EXPECT_EQ(WordAt(image, kCountBytes + 16), 12u);                   // price
+    EXPECT_EQ(WordAt(image, kCountBytes + 20 + 4 * 4), 150u);          // Hunger effect
+    EXPECT_EQ(WordAt(image, kCountBytes + 52 + 3 * 4), uint32_t(-9));  // last param
 }
 
 TEST(CatalogueSource, EmptyCatalogueIsJustACountWord)

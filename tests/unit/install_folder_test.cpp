@@ -91,9 +91,9 @@ TEST(InstallFolder, AListLineNamesSomethingInsideItsFolderOrNothing)
 
 TEST(InstallFolder, AFolderIsOursOnlyByOurListOrPrograms)
 {
-    const std::vector<uint8_t> ours = {'C', 'a', 'r', 'e', ' ', 'D', 'e', 'p', 'o', 't', ' ', 'i', 'n', 's', 't',
-                                       'a', 'l', 'l', '.', 'l', 'o', 'g', ',', ' ', 'f', 'o', 'r', 'm', 'a', 't',
-                                       ' ', '2', '\r', '\n', 'x', '\r', '\n'};
+    const std::vector<uint8_t> ours = {'C', 'a', 'r', 'e', ' ', 'D', 'e',  'p',  'o', 't',  ' ', 'i', 'n',
+                                       's', 't', 'a', 'l', 'l', '.', 'l',  'o',  'g', ',',  ' ', 'f', 'o',
+                                       'r', 'm', 'a', 't', ' ', '2', '\r', '\n', 'x', '\r', '\n'};
     const struct {
         const char* name;
         std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
@@ -101,9 +101,11 @@ TEST(InstallFolder, AFolderIsOursOnlyByOurListOrPrograms)
     } cases[] = {
         {"empty", {}, FolderHolds::kNothing},
         {"our list", {{"install.log", ours}}, FolderHolds::kInstallation},
-        {"another program's list", {{"install.log", {'x', '\r', '\n'}}, {"tool.exe", {'M', 'Z'}}},
+        {"another program's list",
+         {{"install.log", {'x', '\r', '\n'}}, {"tool.exe", {'M', 'Z'}}},
          FolderHolds::kOtherFiles},
-        {"leftovers", {{"ScoreBoard\\Index.html", {'<'}}, {"Photos\\9.bmp", {'B'}}, {"Backups\\pet.json", {'{'}}},
+        {"leftovers",
+         {{"ScoreBoard\\Index.html", {'<'}}, {"Photos\\9.bmp", {'B'}}, {"Backups\\pet.json", {'{'}}},
          FolderHolds::kLeftovers},
         {"a file at the top", {{"Photos\\9.bmp", {'B'}}, {"notes.txt", {'n'}}}, FolderHolds::kOtherFiles},
         {"a folder in a leftover folder", {{"Photos\\Holiday\\1.bmp", {'B'}}}, FolderHolds::kOtherFiles},

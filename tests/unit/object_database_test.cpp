@@ -28,7 +28,8 @@ protected:
 
 std::vector<uint8_t> TwoObjects()
 {
-    FixtureObject bowl{"Food", "Bowl of Rice", "Plain but filling.", "EF", 25, {1, 2, 3, 4, 5, 6, 7, 8}, {9, -10, 11, 12}};
+    FixtureObject bowl{"Food", "Bowl of Rice",           "Plain but filling.", "EF",
+                       25,     {1, 2, 3, 4, 5, 6, 7, 8}, {9, -10, 11, 12}};
     FixtureObject ball{"Toy", "Red Ball", "Bounces.", "", 4000000000u, {}, {}};
     return BuildCatalogue({bowl, ball});
 }

@@ -8,8 +8,8 @@
 
 #include "catalogue/object_database.h"
 #include "scratch_registry.h"
-#include "state/pet_state.h"
 #include "settings/settings_store.h"
+#include "state/pet_state.h"
 
 namespace care::test {
 namespace {

@@ -72,8 +72,7 @@ TEST_F(RegistryWrites, AFailedWriteNamesTheValueAndWhy)
 {
     CreateRoot();
     RegKey readOnly;
-    ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, root_.c_str(), 0, KEY_QUERY_VALUE, readOnly.Receive()),
-              ERROR_SUCCESS);
+    ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, root_.c_str(), 0, KEY_QUERY_VALUE, readOnly.Receive()), ERROR_SUCCESS);
     NameTool("companion");
     const CapturedErrors errors;
     EXPECT_FALSE(WriteRegistryNumber(readOnly.Get(), "HKCU\\Pet", "Money", 5));

@@ -24,8 +24,8 @@ protected:
 
     std::string ReadPage(const std::string& path)
     {
-        KernelHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                        nullptr));
+        KernelHandle file(
+            ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         std::string text(64 * 1024, '\0');
         DWORD read = 0;
         if (file) {
@@ -76,7 +76,7 @@ TEST_F(ScoreBoardPage, CodeWordForEveryDayCountIncludingNegative)
     struct {
         int32_t days;
         const char* word;
-    } const cases[] = {{0, "MAPLE"}, {6, "MAPLE"}, {7, "OTTER"}, {20, "BRIAR"}, {21, "MAPLE"},
+    } const cases[] = {{0, "MAPLE"},  {6, "MAPLE"},  {7, "OTTER"},   {20, "BRIAR"},       {21, "MAPLE"},
                        {-1, "MAPLE"}, {-7, "BRIAR"}, {-14, "OTTER"}, {INT32_MIN, "MAPLE"}};
     for (const auto& c : cases) {
         EXPECT_EQ(PickScoreCodeWord(c.days), c.word) << c.days;

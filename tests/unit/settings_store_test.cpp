@@ -36,7 +36,7 @@ TEST_F(SettingsStore, TextSettingIsCachedOnceFoundAndLookedUpUntilThen)
     const char* cached = GetDataBaseFile();
     SetText("", "DataBaseFile", "second.bin");
     EXPECT_STREQ(GetDataBaseFile(), "first.bin");  // changed later: the first text stays
-    EXPECT_EQ(GetDataBaseFile(), cached);           // and the same buffer
+    EXPECT_EQ(GetDataBaseFile(), cached);          // and the same buffer
 }
 
 TEST_F(SettingsStore, PathSettingOfTooManyCharactersCountsAsAbsent)
@@ -158,7 +158,7 @@ TEST_F(SettingsStore, TypedReadsTakeOnlyWhatFits)
     ASSERT_TRUE(root);
     struct Case {
         const char* name;
-        std::optional<uint32_t> over;   // laid over 0xC0FFEE
+        std::optional<uint32_t> over;  // laid over 0xC0FFEE
         std::optional<uint32_t> exact;
     };
     const Case cases[] = {

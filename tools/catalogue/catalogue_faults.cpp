@@ -39,11 +39,10 @@ std::string DescribeFault(const CatalogueFault& fault, size_t fileSize)
         return "file too short for " + Count((fault.value - kCountBytes) / kRecordBytes, "record") + ": needs " +
                Count(fault.value, "byte") + ", has " + std::to_string(fileSize);
     case CatalogueFaultKind::kStringOutside:
-        return Where(fault) + " " + Offsets(fault.value) + " lies outside the file (size " +
-               std::to_string(fileSize) + ")";
+        return Where(fault) + " " + Offsets(fault.value) + " lies outside the file (size " + std::to_string(fileSize) +
+               ")";
     case CatalogueFaultKind::kStringUnterminated:
-        return Where(fault) + " at " + Offsets(fault.value) +
-               " has no terminating zero before the end of the file";
+        return Where(fault) + " at " + Offsets(fault.value) + " has no terminating zero before the end of the file";
     }
     return "unknown fault";
 }

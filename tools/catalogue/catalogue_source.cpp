@@ -194,8 +194,8 @@ private:
             return;
         }
         if (!params->is_array() || params->size() != kParamCount) {
-            const std::string got = params->is_array() ? std::to_string(params->size()) + " elements"
-                                                       : std::string(params->type_name());
+            const std::string got =
+                params->is_array() ? std::to_string(params->size()) + " elements" : std::string(params->type_name());
             Fail("params", "must be an array of " + std::to_string(kParamCount) + " integers, got " + got);
             return;
         }
@@ -232,7 +232,7 @@ void WriteWord(uint8_t* at, uint32_t word) { std::memcpy(at, &word, sizeof(word)
 }  // namespace
 
 bool ParseCatalogueSource(const std::string& text, std::vector<CatalogueObject>& objects,
-                         std::vector<std::string>& errors)
+                          std::vector<std::string>& errors)
 {
     Json root;
     try {
@@ -274,7 +274,7 @@ bool ParseCatalogueSource(const std::string& text, std::vector<CatalogueObject>&
 }
 
 bool FormatCatalogueSource(const std::vector<CatalogueObject>& objects, std::string& text,
-                          std::vector<std::string>& errors)
+                           std::vector<std::string>& errors)
 {
     const size_t errorsBefore = errors.size();
     Json list = Json::array();

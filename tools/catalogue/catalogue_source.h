@@ -35,13 +35,13 @@ struct CatalogueObject {
 // is valid; otherwise returns false, leaves objects alone and appends one
 // message per error found (each naming the object and the field).
 bool ParseCatalogueSource(const std::string& text, std::vector<CatalogueObject>& objects,
-                         std::vector<std::string>& errors);
+                          std::vector<std::string>& errors);
 
 // The canonical source text: two-space indentation, keys in source order,
 // only the non-zero effects, a final newline. Returns false (and appends errors)
 // when a string is not UTF-8, which JSON cannot hold.
 bool FormatCatalogueSource(const std::vector<CatalogueObject>& objects, std::string& text,
-                          std::vector<std::string>& errors);
+                           std::vector<std::string>& errors);
 
 // The binary file: count, records, then each record's four strings in field
 // order, zero-terminated, record after record. Returns false and leaves image

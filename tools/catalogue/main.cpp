@@ -131,8 +131,8 @@ const Command kCommands[] = {
      "binary catalogue to write (replaced only when the build succeeds)", true, BuildCatalogue},
     {"dump", "Print the JSON source of a binary catalogue", "FILE", "binary catalogue", "OUTPUT",
      "JSON file to write instead of printing", false, DumpCatalogue},
-    {"check", "Check a binary catalogue as the server will, naming every fault", "FILE", "binary catalogue",
-     nullptr, nullptr, false, CheckCatalogue},
+    {"check", "Check a binary catalogue as the server will, naming every fault", "FILE", "binary catalogue", nullptr,
+     nullptr, false, CheckCatalogue},
 };
 
 const char kFooter[] =

@@ -1,7 +1,7 @@
 #include "common/registry_writes.h"
 
-#include "platform/win32_error.h"
 #include "common/tool_messages.h"
+#include "platform/win32_error.h"
 #include "settings/settings_store.h"
 
 namespace care {
@@ -22,11 +22,11 @@ bool CheckRegistryResult(LONG result, const std::string& what)
 
 std::string SettingsKeyName() { return std::string("HKCU\\") + SettingsRootPath(); }
 
-bool WriteRegistryValue(HKEY key, const std::string& where, const char* name, DWORD type, const void* data,
-                        size_t size)
+bool WriteRegistryValue(HKEY key, const std::string& where, const char* name, DWORD type, const void* data, size_t size)
 {
-    return CheckRegistryResult(::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)),
-                   "cannot write " + where + "\\" + name);
+    return CheckRegistryResult(
+        ::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)),
+        "cannot write " + where + "\\" + name);
 }
 
 bool WriteRegistryNumber(HKEY key, const std::string& where, const char* name, uint32_t number)
@@ -43,9 +43,10 @@ bool WriteRegistryWideText(HKEY key, const std::string& where, const char* name,
 {
     // Value names are ASCII.
     const std::wstring wideName(name, name + std::char_traits<char>::length(name));
-    return CheckRegistryResult(::RegSetValueExW(key, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
-                   "cannot write " + where + "\\" + name);
+    return CheckRegistryResult(
+        ::RegSetValueExW(key, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                         static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+        "cannot write " + where + "\\" + name);
 }
 
 bool WriteRegistryTextList(HKEY key, const std::string& where, const char* name, const std::vector<std::string>& texts)
@@ -61,9 +62,9 @@ bool WriteRegistryTextList(HKEY key, const std::string& where, const char* name,
 
 bool CreateRegistryKey(HKEY parent, const std::string& path, const std::string& where, RegKey& key)
 {
-    const LONG result = ::RegCreateKeyExA(parent, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                          KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, nullptr,
-                                          key.Receive(), nullptr);
+    const LONG result =
+        ::RegCreateKeyExA(parent, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, nullptr, key.Receive(), nullptr);
     if (result != ERROR_SUCCESS) {
         key.Release();
     }

@@ -47,8 +47,8 @@ std::string Days(int64_t count) { return std::to_string(count) + (count == 1 ? "
 // One daily backup, read and checked as import checks it.
 struct DailyBackupFile {
     std::string name;
-    std::string date;     // YYYY-MM-DD
-    int64_t age = 0;      // days before today; below 0: dated in the future
+    std::string date;  // YYYY-MM-DD
+    int64_t age = 0;   // days before today; below 0: dated in the future
     bool valid = false;
     std::string problem;  // when not valid: the file's name and what is wrong with it
     PetBackup backup;
@@ -88,7 +88,7 @@ std::string BackupsFolder()
     const char* localRoot = GetLocalRoot();
     if (localRoot == nullptr) {
         ReportError(kExitFailure, std::string("no backups: LocalRoot is missing or too long under HKCU\\") +
-                                   SettingsRootPath() + " (is Care Depot installed?)");
+                                      SettingsRootPath() + " (is Care Depot installed?)");
         return "";
     }
     return std::string(localRoot) + kBackupsFolder;
@@ -143,16 +143,17 @@ int ImportLatestBackup()
     const auto latest = std::find_if_not(files.begin(), files.end(), IsFuture);
     if (latest == files.end()) {
         return ReportError(kExitFailure, "every backup in " + ShownName(folder) + " is dated after today (" +
-                                          DateText(BackupToday()) + "), and --latest takes none of those (import "
-                                          "one by its path if it is the pet you want); nothing was imported");
+                                             DateText(BackupToday()) +
+                                             "), and --latest takes none of those (import "
+                                             "one by its path if it is the pet you want); nothing was imported");
     }
     if (!latest->valid) {
         const auto valid = std::find_if(latest, files.end(), [](const DailyBackupFile& file) { return file.valid; });
-        return ReportError(kExitFailure, "the newest backup in " + ShownName(folder) + " cannot be restored: " +
-                                          latest->problem + "; nothing was imported; " +
-                                          (valid == files.end() ? std::string("no older backup is valid either")
-                                                                : "the newest valid one is " + valid->name +
-                                                                      " in the same folder: import it by its path"));
+        return ReportError(kExitFailure, "the newest backup in " + ShownName(folder) +
+                                             " cannot be restored: " + latest->problem + "; nothing was imported; " +
+                                             (valid == files.end() ? std::string("no older backup is valid either")
+                                                                   : "the newest valid one is " + valid->name +
+                                                                         " in the same folder: import it by its path"));
     }
     return ImportPet(WideArgument(folder + latest->name));
 }
@@ -173,7 +174,8 @@ std::vector<DailyBackupFinding> FindDailyBackupProblems()
                                               : "delete it or move it away: it cannot be restored"});
         } else if (IsFuture(file)) {
             findings.push_back({"daily backup " + file.name + where + " is dated " + Days(-file.age) +
-                                    " after today (" + DateText(BackupToday()) + "): the server neither counts "
+                                    " after today (" + DateText(BackupToday()) +
+                                    "): the server neither counts "
                                     "nor deletes it, and import --latest skips it",
                                 "if the clock once ran ahead, move it away or delete it; to restore it anyway, "
                                 "import it by its path"});

@@ -16,11 +16,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* const kTopFields[] = {kBackupKindField,  kBackupVersionField,   kBackupStatisticsField,
-                                  kBackupMoneyField, kBackupOwnedField,     kBackupStartDateField,
-                                  kBackupStartDateTextField, kBackupUserField, kBackupPanelsField};
-const char* const kRequiredFields[] = {kBackupKindField, kBackupVersionField, kBackupStatisticsField,
-                                       kBackupMoneyField, kBackupOwnedField};
+const char* const kTopFields[] = {kBackupKindField,          kBackupVersionField, kBackupStatisticsField,
+                                  kBackupMoneyField,         kBackupOwnedField,   kBackupStartDateField,
+                                  kBackupStartDateTextField, kBackupUserField,    kBackupPanelsField};
+const char* const kRequiredFields[] = {kBackupKindField, kBackupVersionField, kBackupStatisticsField, kBackupMoneyField,
+                                       kBackupOwnedField};
 const char* const kOwnedEntryFields[] = {"object", "name", "count"};
 const char* const kPositionFields[] = {"x", "y"};
 
@@ -107,8 +107,9 @@ bool ReadOwned(const Json& list, PetBackup& backup, std::string& why)
         if (!entry.is_object() || !UnknownKey(entry, kOwnedEntryFields).empty() || !entry.contains("object") ||
             !IsWhole(entry["object"], 0, std::numeric_limits<int32_t>::max()) || !entry.contains("name") ||
             !entry["name"].is_string() || !entry.contains("count") || !IsInt32(entry["count"])) {
-            return NotABackup(why, "each owned entry needs just \"object\" (0 or more), \"name\" and a whole "
-                                   "32-bit \"count\"");
+            return NotABackup(why,
+                              "each owned entry needs just \"object\" (0 or more), \"name\" and a whole "
+                              "32-bit \"count\"");
         }
         const int32_t object = entry["object"].get<int32_t>();
         if (!seen.insert(object).second) {

@@ -121,8 +121,8 @@ void DefineWatch(CLI::App& sub, Arguments& args)
 
 void DefineStart(CLI::App& sub, Arguments& args)
 {
-    sub.add_option("--exe", args.exe, std::string("server program; default: ") + care::kServerProgram +
-                                          " next to companion.exe");
+    sub.add_option("--exe", args.exe,
+                   std::string("server program; default: ") + care::kServerProgram + " next to companion.exe");
 }
 
 void DefineInstallPlace(CLI::App& sub, Arguments& args)

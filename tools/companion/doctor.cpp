@@ -69,7 +69,9 @@ bool CheckValueType(HKEY key, const std::string& where, const char* name, DWORD 
     }
     if (!HoldsType(key, name, wanted)) {
         findings.push_back({"setting " + where + "\\" + name + " is not of the type the server reads (" +
-                                (wanted == REG_DWORD ? "a number" : wanted == REG_SZ ? "a text" : "a list of texts") +
+                                (wanted == REG_DWORD ? "a number"
+                                 : wanted == REG_SZ  ? "a text"
+                                                     : "a list of texts") +
                                 ")",
                             kReinstall});
         return false;
@@ -98,18 +100,18 @@ void CheckSettings(HKEY root, Findings& findings)
         }
         const char* value = setting.read();
         if (value == nullptr) {
-            findings.push_back({"setting " + where + "\\" + setting.name + " is " +
-                                    std::to_string(kPathSettingSize) + " bytes or longer, which the server "
+            findings.push_back({"setting " + where + "\\" + setting.name + " is " + std::to_string(kPathSettingSize) +
+                                    " bytes or longer, which the server "
                                     "does not read",
                                 "install Care Depot in a folder with a shorter path"});
         } else if (setting.folder && IsFile(WithoutTrailingSeparator(value))) {
-            findings.push_back({"setting " + where + "\\" + setting.name + " names " + value +
-                                    ", which is a file, not a folder",
-                                kReinstall});
+            findings.push_back(
+                {"setting " + where + "\\" + setting.name + " names " + value + ", which is a file, not a folder",
+                 kReinstall});
         } else if (setting.folder && !IsFolder(value)) {
-            findings.push_back({"setting " + where + "\\" + setting.name + " names the folder " + value +
-                                    ", which does not exist",
-                                kReinstall});
+            findings.push_back(
+                {"setting " + where + "\\" + setting.name + " names the folder " + value + ", which does not exist",
+                 kReinstall});
         }
     }
     CheckValueType(root, where, kMaxPhotoValue, REG_DWORD, findings);
@@ -180,8 +182,8 @@ std::string PictureProblem(const std::string& path)
     const int64_t height = layout.height < 0 ? -static_cast<int64_t>(layout.height) : layout.height;
     if (layout.width > kMostBitmapSide || height > kMostBitmapSide) {
         return "is refused: " + std::to_string(layout.width) + " x " + std::to_string(height) +
-               " pixels, more than the " + std::to_string(kMostBitmapSide) + " x " +
-               std::to_string(kMostBitmapSide) + " the server reads";
+               " pixels, more than the " + std::to_string(kMostBitmapSide) + " x " + std::to_string(kMostBitmapSide) +
+               " the server reads";
     }
     return "is refused: a file of " + std::to_string(layout.fileSize) + " bytes, more than the " +
            std::to_string(kMostBitmapFileSize) + " (" + std::to_string(kMostBitmapFileSize >> 20) +
@@ -190,10 +192,10 @@ std::string PictureProblem(const std::string& path)
 
 // The pictures of one kind, and what to do about them.
 struct PictureSeries {
-    const char* kind;       // each finding's start
-    const char* put;        // what to do about one picture, and its alternative
+    const char* kind;  // each finding's start
+    const char* put;   // what to do about one picture, and its alternative
     const char* otherwise;
-    const char* rest;       // about the pictures past the lines shown
+    const char* rest;  // about the pictures past the lines shown
     const char* restTodo;
 };
 
@@ -223,7 +225,8 @@ void CheckPictureSeries(const PictureSeries& series, int64_t first, int64_t last
             continue;
         }
         if (++shown > kPictureLinesShown) {
-            findings.push_back({std::string(series.rest) + " (" + std::to_string(last) + ") are missing or refused, from " + name + " on; the check stopped there",
+            findings.push_back({std::string(series.rest) + " (" + std::to_string(last) +
+                                    ") are missing or refused, from " + name + " on; the check stopped there",
                                 series.restTodo});
             return;
         }
@@ -238,22 +241,23 @@ void CheckObjectPictures(uint32_t objects, Findings& findings)
     }
     const std::string folder = ObjectPicturesFolder(GetLocalRoot());
     if (!IsFolder(folder)) {
-        findings.push_back({"the folder of the object pictures " + folder + " does not exist: no object shows "
+        findings.push_back({"the folder of the object pictures " + folder +
+                                " does not exist: no object shows "
                                 "its picture",
                             kReinstall});
         return;
     }
     const int64_t last = std::min<int64_t>(objects, kOwnedSlots) - 1;
-    CheckPictureSeries(kObjectPictures, 0, last, [](int64_t n) { return ObjectPicturePath(GetLocalRoot(), n); },
-                       findings);
+    CheckPictureSeries(
+        kObjectPictures, 0, last, [](int64_t n) { return ObjectPicturePath(GetLocalRoot(), n); }, findings);
 }
 
 void CheckPhotos(HKEY root, Findings& findings)
 {
     const char* directory = GetPhotoAlbumDirectory();
     // An unreadable MaxPhoto is said with the settings.
-    const std::optional<uint32_t> stored = directory != nullptr ? ReadExactValue<uint32_t>(root, kMaxPhotoValue)
-                                                                 : std::nullopt;
+    const std::optional<uint32_t> stored =
+        directory != nullptr ? ReadExactValue<uint32_t>(root, kMaxPhotoValue) : std::nullopt;
     if (!stored) {
         return;
     }
@@ -277,9 +281,9 @@ void CheckPhotos(HKEY root, Findings& findings)
     CheckPictureSeries(kPhotos, 0, last, path, findings);
     const std::string beyond = path(static_cast<int64_t>(last) + 1);
     if (IsFile(beyond)) {
-        findings.push_back({"photo " + beyond + " lies beyond MaxPhoto (" + std::to_string(last) +
-                                ") and is never shown",
-                            "raise MaxPhoto or remove the photos beyond it"});
+        findings.push_back(
+            {"photo " + beyond + " lies beyond MaxPhoto (" + std::to_string(last) + ") and is never shown",
+             "raise MaxPhoto or remove the photos beyond it"});
     }
 }
 
@@ -346,19 +350,25 @@ bool CheckStoredNumber(HKEY key, const char* name, const std::string& label, Num
     // default's low bytes, a longer one is not read.
     const std::optional<Number> over = size <= sizeof(Number) ? ReadValueOver(key, name, *read) : std::nullopt;
     if (!over) {
-        findings.push_back({label + " is " + std::to_string(size) + " bytes, not 4: the server does not read it, "
-                                "runs with " + byDefault + " and leaves the stored value until it changes",
+        findings.push_back({label + " is " + std::to_string(size) +
+                                " bytes, not 4: the server does not read it, "
+                                "runs with " +
+                                byDefault + " and leaves the stored value until it changes",
                             std::string(kRestorePet) + " or delete the value"});
         return false;
     }
     *read = *over;
     if (size < sizeof(Number)) {
-        findings.push_back({label + " is " + std::to_string(size) + " bytes, not 4: the server reads them over the "
-                                "low bytes of " + byDefault + " and starts with " + std::to_string(*read),
+        findings.push_back({label + " is " + std::to_string(size) +
+                                " bytes, not 4: the server reads them over the "
+                                "low bytes of " +
+                                byDefault + " and starts with " + std::to_string(*read),
                             std::string(kRestorePet) + " or delete the value"});
     } else if (type != REG_DWORD) {
-        findings.push_back({label + " is stored as " + TypeName(type) + ", not as a number: the server reads its 4 "
-                                "bytes as " + std::to_string(*read),
+        findings.push_back({label + " is stored as " + TypeName(type) +
+                                ", not as a number: the server reads its 4 "
+                                "bytes as " +
+                                std::to_string(*read),
                             std::string(kRestorePet) + ", or store it as a number (REG_DWORD)"});
     }
     return true;
@@ -373,7 +383,8 @@ void CheckStoredStatistics(const std::string& where, Findings& findings)
         if (CheckStoredNumber(stats.Get(), kStatValueNames[n], label, &value, findings) &&
             (value < kStatMin || value > kStatMax)) {
             findings.push_back({label + " is " + std::to_string(value) + ", outside " + std::to_string(kStatMin) +
-                                    " to " + std::to_string(kStatMax) + ": the server starts with it as it is, and "
+                                    " to " + std::to_string(kStatMax) +
+                                    ": the server starts with it as it is, and "
                                     "its first change brings it within that range",
                                 std::string(kRestorePet) + ", or let the pet's next change of it put it right"});
         }
@@ -394,23 +405,24 @@ void CheckStoredOwnedItems(HKEY root, const std::string& where, uint32_t objects
         std::memcpy(counts.data(), prefix->data(), prefix->size());
     }
     if (size > kOwnedItemsReadSize) {
-        findings.push_back({owned + " is " + std::to_string(size) + " bytes, beyond the " +
-                                std::to_string(kOwnedItemsReadSize) + " the server reads: it takes the counts of its "
-                                "first " + std::to_string(kOwnedItemsReadSize / sizeof(int32_t)) +
-                                " objects and drops the rest at its next save",
-                            kRestorePet});
+        findings.push_back(
+            {owned + " is " + std::to_string(size) + " bytes, beyond the " + std::to_string(kOwnedItemsReadSize) +
+                 " the server reads: it takes the counts of its "
+                 "first " +
+                 std::to_string(kOwnedItemsReadSize / sizeof(int32_t)) + " objects and drops the rest at its next save",
+             kRestorePet});
     } else if (objects > 0 && size > objects * sizeof(int32_t)) {
         int beyond = 0;
         for (size_t n = objects; n < size / sizeof(int32_t); ++n) {
             beyond += counts[n] != 0 ? 1 : 0;
         }
-        findings.push_back({owned + " is " + std::to_string(size) + " bytes, longer than the catalogue's " +
-                                std::to_string(objects) + " objects need" +
-                                (beyond > 0 ? ", with counts for " + std::to_string(beyond) +
-                                                  " objects the catalogue does not have"
-                                            : std::string()),
-                            "the server drops those counts at its next save; install the catalogue they belong to "
-                            "first if they matter"});
+        findings.push_back(
+            {owned + " is " + std::to_string(size) + " bytes, longer than the catalogue's " + std::to_string(objects) +
+                 " objects need" +
+                 (beyond > 0 ? ", with counts for " + std::to_string(beyond) + " objects the catalogue does not have"
+                             : std::string()),
+             "the server drops those counts at its next save; install the catalogue they belong to "
+             "first if they matter"});
     }
     // Counts of the catalogue's objects (of every stored one without a
     // catalogue) that are below zero.
@@ -457,9 +469,10 @@ std::string DescribeServer(Findings& findings)
     const HWND server = LocateServer();
     if (server == nullptr) {
         if (ServerMutexHeld(SettingsRootPath())) {
-            findings.push_back({"no server window, but the server's lock is held (a server is starting or hung, "
-                                "or an import runs)",
-                                "wait, or end the hung CareDepot.exe in the task manager"});
+            findings.push_back(
+                {"no server window, but the server's lock is held (a server is starting or hung, "
+                 "or an import runs)",
+                 "wait, or end the hung CareDepot.exe in the task manager"});
             return "not running, lock held";
         }
         return "not running";
@@ -498,9 +511,9 @@ int RunDoctor()
     for (const Finding& finding : findings) {
         std::cout << finding.what << "; to fix: " << finding.todo << "\n";
     }
-    std::cout << (findings.empty() ? std::string("no problems found") :
-                                     std::to_string(findings.size()) + (findings.size() == 1 ? " problem" : " problems") +
-                                         " found")
+    std::cout << (findings.empty()
+                      ? std::string("no problems found")
+                      : std::to_string(findings.size()) + (findings.size() == 1 ? " problem" : " problems") + " found")
               << " (" << objects << " objects in the catalogue; server " << server << ")\n";
     return findings.empty() ? kExitOk : kExitFailure;
 }

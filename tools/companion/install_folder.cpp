@@ -22,14 +22,14 @@ namespace care {
 namespace {
 
 // Names the system takes for devices, with any extension, in any folder.
-const char* const kDeviceNames[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
-                                    "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+const char* const kDeviceNames[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3",   "COM4",
+                                    "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2",   "LPT3",
                                     "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CONIN$", "CONOUT$"};
 
 // The system's folders that no installation may be, or (the first) lie in.
-const int kSystemFolders[] = {CSIDL_WINDOWS,        CSIDL_PROFILE,         CSIDL_PERSONAL,      CSIDL_DESKTOPDIRECTORY,
-                              CSIDL_PROGRAM_FILES,  CSIDL_PROGRAM_FILESX86, CSIDL_COMMON_APPDATA, CSIDL_APPDATA,
-                              CSIDL_LOCAL_APPDATA, CSIDL_PROGRAMS,        CSIDL_STARTMENU,     CSIDL_SYSTEM};
+const int kSystemFolders[] = {CSIDL_WINDOWS,       CSIDL_PROFILE,          CSIDL_PERSONAL,       CSIDL_DESKTOPDIRECTORY,
+                              CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86, CSIDL_COMMON_APPDATA, CSIDL_APPDATA,
+                              CSIDL_LOCAL_APPDATA, CSIDL_PROGRAMS,         CSIDL_STARTMENU,      CSIDL_SYSTEM};
 
 // What an installation leaves behind when it goes and the owner's photos or
 // the pet's backups stay, or the score-board page (it always lives in
@@ -52,8 +52,10 @@ constexpr ULONGLONG kLargestProgram = 64ull << 20;
 
 int Refuse(const std::string& given, const std::string& why)
 {
-    return ReportError(kExitFolderUnusable, "the folder " + ShownName(WideArgument(given)) + " cannot take the "
-                                         "installation: " + why);
+    return ReportError(kExitFolderUnusable, "the folder " + ShownName(WideArgument(given)) +
+                                                " cannot take the "
+                                                "installation: " +
+                                                why);
 }
 
 bool IsDeviceName(const std::string& name) { return IsOneOf(name.substr(0, name.find('.')), kDeviceNames); }
@@ -189,8 +191,8 @@ int ResolveInstallFolder(const std::string& given, std::string& full)
     if (!NarrowText(WideArgument(given), CP_ACP, ansi)) {
         return Refuse(given, "its name has characters outside the system's ANSI code page, which the programs use");
     }
-    const bool absolute = given.size() >= 3 && std::isalpha(static_cast<unsigned char>(given[0])) &&
-                          given[1] == ':' && (given[2] == '\\' || given[2] == '/');
+    const bool absolute = given.size() >= 3 && std::isalpha(static_cast<unsigned char>(given[0])) && given[1] == ':' &&
+                          (given[2] == '\\' || given[2] == '/');
     if (!absolute) {
         return Refuse(given, "it is not a full path on a local drive, such as C:\\Pets\\Care Depot");
     }

@@ -46,8 +46,8 @@ const char* const kOwnFolders[] = {"Data\\", "Images\\", "Photos\\", "Sounds\\",
 
 // What an installation places under fixed names: in a folder that holds an
 // earlier installation of ours (by its list or its programs), these are ours.
-const char* const kFixedNames[] = {"CareDepot.exe", "companion.exe", "catalogue.exe", "Uninstall.exe", "Index.html",
-                                   kCatalogueFile, "install.log"};
+const char* const kFixedNames[] = {"CareDepot.exe", "companion.exe", "catalogue.exe", "Uninstall.exe",
+                                   "Index.html",    kCatalogueFile,  "install.log"};
 
 // Programs of ours that only later releases place: without our list, each is
 // ours only by its version resource.
@@ -197,10 +197,12 @@ std::vector<std::string> MediaNames(const std::string& media, const MediaFolder&
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found{};
-    FindHandle search(::FindFirstFileA(Join(Join(media, kind.name), std::string("*") + kind.extension).c_str(), &found));
+    FindHandle search(
+        ::FindFirstFileA(Join(Join(media, kind.name), std::string("*") + kind.extension).c_str(), &found));
     for (bool more = search.Valid(); more; more = ::FindNextFileA(search.Get(), &found) != 0) {
         // The pattern also matches longer extensions through short names.
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && EndsWithNoCase(found.cFileName, kind.extension)) {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            EndsWithNoCase(found.cFileName, kind.extension)) {
             names.push_back(found.cFileName);
         }
     }
@@ -549,12 +551,12 @@ int CheckPathLengths(const std::string& localRoot, const std::string& media)
         }
     }
     if (localRoot.size() + longest.size() > kLongestPath) {
-        return ReportError(kExitFolderUnusable,
-                        "the installation folder " + localRoot + " is too long: the server's path " + localRoot +
-                            longest + " would be " + std::to_string(localRoot.size() + longest.size()) +
-                            " characters, and its paths must stay within " + std::to_string(kLongestPath) +
-                            " (choose a folder of at most " + std::to_string(kLongestPath - longest.size() - 1) +
-                            " characters)");
+        return ReportError(kExitFolderUnusable, "the installation folder " + localRoot +
+                                                    " is too long: the server's path " + localRoot + longest +
+                                                    " would be " + std::to_string(localRoot.size() + longest.size()) +
+                                                    " characters, and its paths must stay within " +
+                                                    std::to_string(kLongestPath) + " (choose a folder of at most " +
+                                                    std::to_string(kLongestPath - longest.size() - 1) + " characters)");
     }
     return kExitOk;
 }
@@ -573,7 +575,8 @@ int CheckOwnFiles(const std::string& root, const InstallOptions& options, const 
             (holds == FolderHolds::kInstallation && IsOneOf(name, kFixedNames)) || IsOurProgram(path)) {
             continue;
         }
-        return ReportError(kExitFolderUnusable, path + " is already there and is not Care Depot's: choose another folder");
+        return ReportError(kExitFolderUnusable,
+                           path + " is already there and is not Care Depot's: choose another folder");
     }
     return kExitOk;
 }
@@ -675,8 +678,8 @@ void CarryOwnersFiles(const std::string& root, const std::string& target, std::v
                 std::cout << (superseded ? "dropped " : "moved ") << from << (superseded ? ", superseded by " : " to ")
                           << to << "\n";
             } else {
-                std::cout << "kept " << from << ": cannot move it to " << to << ": "
-                          << DescribeError(::GetLastError()) << "\n";
+                std::cout << "kept " << from << ": cannot move it to " << to << ": " << DescribeError(::GetLastError())
+                          << "\n";
             }
         }
     }
@@ -690,8 +693,8 @@ std::string DescribeLeft(const std::string& root)
     if (files.empty()) {
         return {};
     }
-    std::string text = root + " still holds " + std::to_string(files.size()) +
-                       (files.size() == 1 ? " file" : " files") + " of yours:";
+    std::string text =
+        root + " still holds " + std::to_string(files.size()) + (files.size() == 1 ? " file" : " files") + " of yours:";
     for (size_t n = 0; n < files.size() && n < 5; ++n) {
         text += (n == 0 ? " " : ", ") + files[n];
     }

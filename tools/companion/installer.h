@@ -16,11 +16,11 @@ struct InstallOptions {
     std::string name;       // user details; empty: keep the stored one, else the default
     std::string city;
     std::string country;
-    std::string key;        // below HKEY_CURRENT_USER; empty: the server's own key
-    std::vector<std::string> placed;  // files Setup places in the folder itself, listed as the installation's
+    std::string key;                   // below HKEY_CURRENT_USER; empty: the server's own key
+    std::vector<std::string> placed;   // files Setup places in the folder itself, listed as the installation's
     std::vector<std::string> dropped;  // files Setup places no more: an earlier one that is ours goes, and its line
-    bool checkOnly = false;           // only say whether the folder can take the installation; write nothing
-                                      // (exit kExitFolderForeign when it holds files that are not ours)
+    bool checkOnly = false;            // only say whether the folder can take the installation; write nothing
+                                       // (exit kExitFolderForeign when it holds files that are not ours)
 };
 
 struct UninstallOptions {

@@ -46,8 +46,8 @@ int PressPanelButton(PanelId panel, int control)
     }
     const HWND button = ::GetDlgItem(search.found, control);
     if (button == nullptr) {
-        return ReportError(kExitFailure, std::string("the ") + search.caption + " panel has no control " +
-                                          std::to_string(control));
+        return ReportError(kExitFailure,
+                           std::string("the ") + search.caption + " panel has no control " + std::to_string(control));
     }
     // Posted: the button clicks itself on the server's thread, as under the mouse.
     ::PostMessageA(button, BM_CLICK, 0, 0);

@@ -77,7 +77,8 @@ void WarnUnlessServerReads(const char* name, const std::wstring& text)
 void WarnAboutSnapshot(const PetBackup& backup, const SnapshotGaps& gaps)
 {
     if (gaps.ownedBeyondCatalogue > 0) {
-        Warn(std::to_string(gaps.ownedBeyondCatalogue) + " owned counts belong to objects that the installed "
+        Warn(std::to_string(gaps.ownedBeyondCatalogue) +
+             " owned counts belong to objects that the installed "
              "catalogue does not hold; they are left out, as the server drops them at its next save");
     }
     for (const char* name : gaps.unreadableUser) {
@@ -126,8 +127,8 @@ int CheckOwned(Restore& restore)
     }
     restore.owned.assign(std::min<uint32_t>(ObjectCount(), kOwnedSlots), 0);
     for (const BackupObject& entry : restore.backup.owned) {
-        const ObjectRecord* record = entry.object < static_cast<int32_t>(restore.owned.size()) ?
-                                         FindObject(entry.object) : nullptr;
+        const ObjectRecord* record =
+            entry.object < static_cast<int32_t>(restore.owned.size()) ? FindObject(entry.object) : nullptr;
         if (record == nullptr || BackupObjectName(record->displayName) != entry.name) {
             std::wstring name;
             WidenText(entry.name, CP_UTF8, name);
@@ -158,12 +159,12 @@ bool WriteRestore(HKEY root, const Restore& restore)
     const std::string where = SettingsKeyName();
     bool written = WriteRegistryNumber(root, where, kMoneyValue, backup.money);
     written &= WriteRegistryValue(root, where, kOwnedItemsValue, REG_BINARY, restore.owned.data(),
-                        restore.owned.size() * sizeof(int32_t));
+                                  restore.owned.size() * sizeof(int32_t));
     RegKey stats;
     if (OpenForWriting(root, kStatsSubkey, stats, written)) {
         for (int n = 0; n < kBackupStatCount; ++n) {
             written &= WriteRegistryNumber(stats.Get(), where + "\\" + kStatsSubkey, kStatValueNames[n],
-                                static_cast<uint32_t>(backup.stats[n]));
+                                           static_cast<uint32_t>(backup.stats[n]));
         }
     }
     if (backup.hasStartDate) {
@@ -171,7 +172,8 @@ bool WriteRestore(HKEY root, const Restore& restore)
         if (OpenForWriting(root, kStartDateSubkey, date, written)) {
             const std::string place = where + "\\" + kStartDateSubkey;
             written &= WriteRegistryNumber(date.Get(), place, kLowValue, static_cast<uint32_t>(backup.startDate));
-            written &= WriteRegistryNumber(date.Get(), place, kHighValue, static_cast<uint32_t>(backup.startDate >> 32));
+            written &=
+                WriteRegistryNumber(date.Get(), place, kHighValue, static_cast<uint32_t>(backup.startDate >> 32));
         }
     }
     if (!restore.user.empty()) {
@@ -188,9 +190,9 @@ bool WriteRestore(HKEY root, const Restore& restore)
             const std::string place = where + "\\" + kPositionsSubkey;
             for (const BackupPosition& position : backup.panels) {
                 written &= WriteRegistryNumber(positions.Get(), place, ("x" + position.panel).c_str(),
-                                    static_cast<uint32_t>(position.x));
+                                               static_cast<uint32_t>(position.x));
                 written &= WriteRegistryNumber(positions.Get(), place, ("y" + position.panel).c_str(),
-                                    static_cast<uint32_t>(position.y));
+                                               static_cast<uint32_t>(position.y));
             }
         }
     }
@@ -246,8 +248,9 @@ int ImportPet(const std::wstring& file)
         if (LocateServer() != nullptr) {
             return Fail("a Care Depot server is running: close it first (companion quit); nothing was imported");
         }
-        return Fail("another program holds the Care Depot server's lock (a server is starting, or another import "
-                    "runs): try again when it has finished; nothing was imported");
+        return Fail(
+            "another program holds the Care Depot server's lock (a server is starting, or another import "
+            "runs): try again when it has finished; nothing was imported");
     }
     std::string text;
     std::string error;

@@ -25,14 +25,14 @@ constexpr int kLargestRepeat = 1000000;
 // What a request subcommand takes on its command line.
 enum class Input {
     kNothing,
-    kObject,      // OBJECT
-    kFlag,        // VISIBLE, 0 or 1
-    kAmount,      // signed AMOUNT, sent --repeat times
-    kWindow,      // HWND
-    kPanel,       // PANEL picks one of the seven invoke requests
-    kDeltas,      // eight DELTAS
-    kTypeQuery,   // OBJECT and NAME, --repeat
-    kAttrQuery,   // OBJECT and --capacity, --repeat
+    kObject,     // OBJECT
+    kFlag,       // VISIBLE, 0 or 1
+    kAmount,     // signed AMOUNT, sent --repeat times
+    kWindow,     // HWND
+    kPanel,      // PANEL picks one of the seven invoke requests
+    kDeltas,     // eight DELTAS
+    kTypeQuery,  // OBJECT and NAME, --repeat
+    kAttrQuery,  // OBJECT and --capacity, --repeat
 };
 
 // What the server answered, for the printing.
@@ -52,8 +52,7 @@ bool ParseWindow(const std::string& text, HWND* window)
     char* end = nullptr;
     errno = 0;
     const unsigned long long value = std::strtoull(digits, &end, hex ? 16 : 10);
-    if (*digits == '\0' || *digits == '-' || *digits == '+' || *end != '\0' || errno == ERANGE ||
-        value > UINTPTR_MAX) {
+    if (*digits == '\0' || *digits == '-' || *digits == '+' || *end != '\0' || errno == ERANGE || value > UINTPTR_MAX) {
         return false;
     }
     *window = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
@@ -151,19 +150,17 @@ const RequestCommand kRequestCommands[] = {
     {"stats", kPetStatsGet, "Print the eight statistics (PetStatsGet)", Input::kNothing, StatsGet, PrintStats},
     {"object-type", kPetGetObjectType, "Print yes or no: is the object of this type? (PetGetObjectType)",
      Input::kTypeQuery, ObjectType, PrintYesNo},
-    {"object-attr", kPetGetObjectAttr, "Print an object's attribute string (PetGetObjectAttr)",
-     Input::kAttrQuery, ObjectAttr, PrintAttributes},
-    {"params", kPetParamGet, "Print an object's four parameters (PetParamGet)", Input::kObject, ParamGet,
-     PrintParams},
+    {"object-attr", kPetGetObjectAttr, "Print an object's attribute string (PetGetObjectAttr)", Input::kAttrQuery,
+     ObjectAttr, PrintAttributes},
+    {"params", kPetParamGet, "Print an object's four parameters (PetParamGet)", Input::kObject, ParamGet, PrintParams},
     {"invoke", kPetInvokeStats, "Open one of the server's panels (PetInvoke...)", Input::kPanel, Invoke, PrintSent},
     {"use", kPetUseObj, "Use an object (PetUseObj)", Input::kObject, UseObject, PrintSent},
     {"visible", kPetVisible, "Tell the server whether the pet is visible (PetVisible)", Input::kFlag, Visible,
      PrintSent},
-    {"add-money", kPetAddMoney, "Add a signed amount to the money (PetAddMoney)", Input::kAmount, AddMoney,
-     PrintSent},
+    {"add-money", kPetAddMoney, "Add a signed amount to the money (PetAddMoney)", Input::kAmount, AddMoney, PrintSent},
     {"days", kPetGetDays, "Print the pet's day count (PetGetDays)", Input::kNothing, GetDays, PrintDays},
-    {"tidy", kPetTidyRegistry, "Ask the server to tidy its settings (PetTidyRegistry)", Input::kNothing,
-     TidyRegistry, PrintSent},
+    {"tidy", kPetTidyRegistry, "Ask the server to tidy its settings (PetTidyRegistry)", Input::kNothing, TidyRegistry,
+     PrintSent},
     {"main-window", kPetMainWindow, "Name a window as the pet program's window (PetMainWindow)", Input::kWindow,
      MainWindow, PrintSent},
 };

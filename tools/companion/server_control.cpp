@@ -75,7 +75,7 @@ int QuitServer()
     KernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, WindowProcess(server)));
     if (cd_close_server() != CD_OK) {
         return ReportError(kExitNoAnswer, "the server did not close within " + std::to_string(cd_timeout() / 1000) +
-                                           " s (WM_CLOSE unanswered, or its window stayed)");
+                                              " s (WM_CLOSE unanswered, or its window stayed)");
     }
     if (process) {
         if (::WaitForSingleObject(process.Get(), kQuitTimeoutMs) != WAIT_OBJECT_0) {
@@ -97,15 +97,15 @@ int QuitServer()
 int StartServer(const std::string& exe)
 {
     if (const HWND running = LocateServer(); running != nullptr) {
-        return ReportError(kExitFailure, "a Care Depot server is already running (window " +
-                                          FormatWindow(running) + ", process " +
-                                          std::to_string(WindowProcess(running)) + ")");
+        return ReportError(kExitFailure, "a Care Depot server is already running (window " + FormatWindow(running) +
+                                             ", process " + std::to_string(WindowProcess(running)) + ")");
     }
     // Held with no server window: an import is writing the pet, or a server
     // is starting; a server started now would only exit with code 8.
     if (ServerMutexHeld(SettingsRootPath())) {
-        return ReportError(kExitFailure, "cannot start the server: an import is running (or another server is "
-                                      "starting) and holds its lock; try again when it has finished");
+        return ReportError(kExitFailure,
+                           "cannot start the server: an import is running (or another server is "
+                           "starting) and holds its lock; try again when it has finished");
     }
     const std::string program = exe.empty() ? ProgramFolder() + kServerProgram : exe;
     const uint32_t requestTimeout = cd_timeout();
@@ -120,7 +120,7 @@ int StartServer(const std::string& exe)
         return ReportError(kExitNoServer, "cannot start " + program + ": " + DescribeError(detail));
     case CD_START_FAILED:
         return ReportError(kExitNoServer, "the server did not start: " + DescribeStartFailure(detail) + " (exit code " +
-                                           DescribeExitCode(detail) + ")");
+                                              DescribeExitCode(detail) + ")");
     default:
         return ReportError(kExitNoServer, "the server did not answer within 15 s (its process is left running)");
     }

@@ -86,7 +86,7 @@ void OnWatchTimer(WatchProgress& session, UINT_PTR timer)
         FinishWatch(session, kExitOk);
     } else if (timer == kTimeoutTimer) {
         ReportError(kExitWatchTimeout, "watch timed out after " + std::to_string(session.options.timeoutSeconds) +
-                                        " s with " + std::to_string(session.received) + " updates");
+                                           " s with " + std::to_string(session.received) + " updates");
         FinishWatch(session, kExitWatchTimeout);
     }
 }
@@ -152,7 +152,7 @@ int CheckRequest(cd_result result, const char* request)
         return ReportError(kExitNoServer, "no Care Depot server is running");
     case CD_NO_ANSWER:
         return ReportError(kExitNoAnswer, std::string(request) + " got no answer within " + seconds +
-                                           " (the server is hung, or went away)");
+                                              " (the server is hung, or went away)");
     case CD_BLOCK_BUSY:
         return ReportError(kExitNoAnswer, std::string("another program held the ") + request + " block for " + seconds);
     default:

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "care_depot/client.h"
-#include "platform/win32_error.h"
 #include "common/tool_messages.h"
+#include "platform/win32_error.h"
 
 namespace care {
 
@@ -34,8 +34,8 @@ std::string FormatWindow(HWND window);
 int CheckRequest(cd_result result, const char* request);
 
 struct WatchOptions {
-    int count = 0;           // stop after this many updates; 0: no limit
-    bool replyUse = false;   // answer each update with PetUseObj(replyObject)
+    int count = 0;          // stop after this many updates; 0: no limit
+    bool replyUse = false;  // answer each update with PetUseObj(replyObject)
     int32_t replyObject = 0;
     int timeoutSeconds = 0;  // 0: no limit
 };

@@ -20,10 +20,12 @@ struct StartFailure {
 const StartFailure kStartFailures[] = {
     {kExitClassFailed, "it could not register its window class"},
     {kExitWindowFailed, "it could not create its window"},
-    {kExitNoSettings, "its settings are missing (no installation: run the installer; it needs the root key, "
-                      "LocalRoot and DataBaseFile)"},
-    {kExitCataloguePathTooLong, "the catalogue's path (LocalRoot followed by DataBaseFile) is 260 characters or "
-                                "longer"},
+    {kExitNoSettings,
+     "its settings are missing (no installation: run the installer; it needs the root key, "
+     "LocalRoot and DataBaseFile)"},
+    {kExitCataloguePathTooLong,
+     "the catalogue's path (LocalRoot followed by DataBaseFile) is 260 characters or "
+     "longer"},
     {kExitCatalogueUnreadable, "the catalogue file is missing or cannot be read"},
     {kExitCatalogueMalformed, "the catalogue file is not a well-formed catalogue"},
     {kExitAlreadyRunning, "another server is already running for this user, or an import is running"},

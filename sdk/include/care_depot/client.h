@@ -14,9 +14,9 @@
 #ifndef CARE_DEPOT_CLIENT_H
 #define CARE_DEPOT_CLIENT_H
 
+#include <windows.h>
 #include <stddef.h>
 #include <stdint.h>
-#include <windows.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -127,7 +127,7 @@ CD_API cd_result CD_CALL cd_param_get(int32_t object, int32_t out[4]);
 
 /* PetInvoke...: opens a panel (or brings an open one to the front). */
 CD_API cd_result CD_CALL cd_invoke_stats(void);
-CD_API cd_result CD_CALL cd_invoke_use(void);      /* Owned Items */
+CD_API cd_result CD_CALL cd_invoke_use(void); /* Owned Items */
 CD_API cd_result CD_CALL cd_invoke_shop(void);
 CD_API cd_result CD_CALL cd_invoke_info(void);     /* Info Book */
 CD_API cd_result CD_CALL cd_invoke_photo(void);    /* Photo Album */

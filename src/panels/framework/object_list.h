@@ -94,7 +94,7 @@ private:
     HWND list_ = nullptr;  // a child of the panel: gone with it
     int descriptionId_ = 0;
     ObjectPicture picture_;
-    int32_t shown_ = -1;  // the object whose picture and description show
+    int32_t shown_ = -1;         // the object whose picture and description show
     bool pictureLater_ = false;  // shown_'s picture is still to be loaded
     bool waitStarted_ = false;   // HoldPainting has started a wait, at waitStart_
     DWORD waitStart_ = 0;

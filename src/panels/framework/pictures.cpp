@@ -70,8 +70,8 @@ bool ReadCornerInfo(HANDLE file, const BitmapLayout& layout, int width, int heig
 
 BitmapHandle LoadResourcePicture(int id)
 {
-    return BitmapHandle(static_cast<HBITMAP>(::LoadImageA(PanelInstance(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0,
-                                                          LR_CREATEDIBSECTION | LR_DEFAULTSIZE)));
+    return BitmapHandle(static_cast<HBITMAP>(
+        ::LoadImageA(PanelInstance(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_DEFAULTSIZE)));
 }
 
 BitmapHandle LoadFilePicture(const char* path)
@@ -155,8 +155,7 @@ PaletteHandle PaletteFromPicture(HWND window, HBITMAP picture)
 
 SelectedPalette::SelectedPalette(HDC dc, HPALETTE palette, bool forceBackground)
     : dc_(dc), previous_(palette != nullptr ? ::SelectPalette(dc, palette, forceBackground ? TRUE : FALSE) : nullptr)
-{
-}
+{}
 
 SelectedPalette::~SelectedPalette()
 {
@@ -253,8 +252,7 @@ RECT ObjectPicture::Square()
 
 void ObjectPicture::Draw(HDC dc, HPALETTE palette) const
 {
-    DrawPicture(dc, picture_.Get(), palette, kObjectPictureX, kObjectPictureY, kObjectPictureSide,
-                kObjectPictureSide);
+    DrawPicture(dc, picture_.Get(), palette, kObjectPictureX, kObjectPictureY, kObjectPictureSide, kObjectPictureSide);
 }
 
 }  // namespace care

@@ -20,12 +20,12 @@ struct PositionRule {
 
 // Indexed by DefaultPosition.
 constexpr PositionRule kPositionRules[] = {
-    {Anchor::kNear, Anchor::kFar},      // bottom left
-    {Anchor::kFar, Anchor::kNear},      // top right
-    {Anchor::kNear, Anchor::kNear},     // top left
-    {Anchor::kCentre, Anchor::kFar},    // bottom centre
-    {Anchor::kCentre, Anchor::kNear},   // top centre
-    {Anchor::kCentre, Anchor::kCentre}, // centre
+    {Anchor::kNear, Anchor::kFar},       // bottom left
+    {Anchor::kFar, Anchor::kNear},       // top right
+    {Anchor::kNear, Anchor::kNear},      // top left
+    {Anchor::kCentre, Anchor::kFar},     // bottom centre
+    {Anchor::kCentre, Anchor::kNear},    // top centre
+    {Anchor::kCentre, Anchor::kCentre},  // centre
 };
 
 static_assert(std::size(kPositionRules) == static_cast<size_t>(DefaultPosition::kCentre) + 1);
