@@ -6,27 +6,24 @@
 
 #include "base/handles.h"
 #include "client_link.h"
+#include "settings/settings_store.h"
 #include "transport/server_exit_codes.h"
 
 namespace care::sdk {
 
 namespace {
 
-// Where Setup records the installation folder. The library reads nothing
-// else of the settings, so it names the key itself rather than link the
-// server's settings store.
-constexpr char kSettingsKey[] = "Software\\Tinker Marsh Works\\Cuddlebug";
-constexpr char kRootValue[] = "Root";
 constexpr char kServerProgram[] = "\\CareDepot.exe";
 constexpr DWORD kPollMs = 50;
 
-// The installed server's path, or the system's reason why there is none.
+// The installed server's path (the folder that Setup records under the
+// product's key), or the system's reason why there is none.
 DWORD InstalledServer(std::string* program)
 {
     char folder[MAX_PATH];
     DWORD size = sizeof(folder);
     const LSTATUS read =
-        ::RegGetValueA(HKEY_CURRENT_USER, kSettingsKey, kRootValue, RRF_RT_REG_SZ, nullptr, folder, &size);
+        ::RegGetValueA(HKEY_CURRENT_USER, kProductRootPath, kRootValue, RRF_RT_REG_SZ, nullptr, folder, &size);
     if (read != ERROR_SUCCESS) {
         return read == ERROR_MORE_DATA ? ERROR_FILENAME_EXCED_RANGE : static_cast<DWORD>(read);
     }

@@ -7,8 +7,6 @@
 
 namespace care {
 
-const char kProductRootPath[] = "Software\\Tinker Marsh Works\\Cuddlebug";
-const char kRootValue[] = "Root";
 const char kLocalRootValue[] = "LocalRoot";
 const char kDataBaseFileValue[] = "DataBaseFile";
 const char kPhotoAlbumDirectoryValue[] = "PhotoAlbumDirectory";

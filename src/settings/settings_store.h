@@ -23,9 +23,11 @@ constexpr DWORD kUserDetailSize = 100;
 constexpr DWORD kOwnedItemsReadSize = 2000;
 
 // The registry layout, named once: the server reads these and the installer
-// writes them. Subkeys are relative to the root key.
-extern const char kProductRootPath[];
-extern const char kRootValue[];
+// writes them. Subkeys are relative to the root key. The installation's key
+// and folder are in the header, so that the client library, which starts
+// the installed server, takes them without linking the store.
+inline constexpr char kProductRootPath[] = "Software\\Tinker Marsh Works\\Cuddlebug";
+inline constexpr char kRootValue[] = "Root";
 extern const char kLocalRootValue[];
 extern const char kDataBaseFileValue[];
 extern const char kPhotoAlbumDirectoryValue[];
