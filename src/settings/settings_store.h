@@ -1,6 +1,7 @@
 // All registry access of the server. Every key and value name lives in
-// settings_store.cpp (the statistics' in stat_value_names.h) and nowhere
-// else; callers use the operations below.
+// the settings store (settings_store.cpp, the installation's key below, the
+// statistics' in stat_value_names.h) and nowhere else; callers use the
+// operations below.
 #pragma once
 
 #include <windows.h>
