@@ -322,6 +322,25 @@ def a_failed_upgrade_that_adds_the_pet_removes_it(c):
              f"Setup removed a sign-in value that starts another program ({rc}): {out}")
 
 
+def a_failed_upgrade_takes_back_the_media_it_added(c):
+    """Media files missing from the earlier installation (a whole folder among them) are laid out again by the
+    upgrade; when it fails, they go again, and nothing else: the folder, its bytes and the settings as before,
+    and an uninstall then leaves only the owner's photo."""
+    c.setup(DEFAULT)
+    c.pet(DEFAULT, 840)
+    root = c.p.unix_path(DEFAULT)
+    for name in ["Images/84.bmp", "Images/17.bmp", "Photos/4.bmp"]:
+        os.remove(os.path.join(root, name))
+    shutil.rmtree(os.path.join(root, "Sounds"))
+    write_files(root, {"Photos/9.bmp": PHOTO})
+    c.upgrade_fails_late(DEFAULT)
+    c.works(DEFAULT, 840)
+    rc, out = c.uninstall(DEFAULT)
+    left = tree(root)
+    c.expect(rc == 0 and left == {"Photos/": None, "Photos/9.bmp": PHOTO},
+             f"uninstall after the failed upgrade left more than the owner's photo ({rc}): {sorted(left or {})}")
+
+
 def the_sample_pet_unticked_on_a_move(c):
     """From an earlier installation without our list: its pet is ours by its version resource and goes."""
     old, new = r"C:\Pets\Old", r"C:\Pets\New"
@@ -342,7 +361,8 @@ cases = [previous_release_moved_elsewhere, refused_folders_leave_the_installatio
          list_lines_outside_the_folder_are_never_followed, two_setups_at_once_leave_one_installation,
          uninstall_then_setup_keeps_the_owners_photo, moved_away_and_back,
          upgrade_in_place_of_a_release_without_our_list, the_sample_pet_unticked_on_an_upgrade_in_place,
-         a_failed_upgrade_that_adds_the_pet_removes_it, the_sample_pet_unticked_on_a_move]
+         a_failed_upgrade_that_adds_the_pet_removes_it, a_failed_upgrade_takes_back_the_media_it_added,
+         the_sample_pet_unticked_on_a_move]
 only = os.environ.get("CARE_SETUP_CASE")  # one case by name, when looking into it
 ran = []
 template = Prefix(emulator, os.path.join(work, "template"), os.path.join(work, "template-work"))
