@@ -322,6 +322,51 @@ def a_failed_upgrade_that_adds_the_pet_removes_it(c):
              f"Setup removed a sign-in value that starts another program ({rc}): {out}")
 
 
+def a_failed_upgrade_takes_back_the_media_it_added(c):
+    """Media files missing from the earlier installation (a whole folder among them) are laid out again by the
+    upgrade; when it fails, they go again, and nothing else: the folder, its bytes and the settings as before,
+    and an uninstall then leaves only the owner's photo."""
+    c.setup(DEFAULT)
+    c.pet(DEFAULT, 840)
+    root = c.p.unix_path(DEFAULT)
+    for name in ["Images/84.bmp", "Images/17.bmp", "Photos/4.bmp"]:
+        os.remove(os.path.join(root, name))
+    shutil.rmtree(os.path.join(root, "Sounds"))
+    write_files(root, {"Photos/9.bmp": PHOTO})
+    c.upgrade_fails_late(DEFAULT)
+    c.works(DEFAULT, 840)
+    rc, out = c.uninstall(DEFAULT)
+    left = tree(root)
+    c.expect(rc == 0 and left == {"Photos/": None, "Photos/9.bmp": PHOTO},
+             f"uninstall after the failed upgrade left more than the owner's photo ({rc}): {sorted(left or {})}")
+
+
+def undo_takes_back_only_what_install_made_as_it_made_it(c):
+    """companion uninstall --undo removes what the record of install --made names, and of it only files that
+    still hold the payload's bytes and folders that are empty: never one changed since, nor a line outside."""
+    c.setup(DEFAULT)
+    root = c.p.unix_path(DEFAULT)
+    payload = c.p.unix_path(r"C:\Payload")
+    shutil.copytree(root, payload)
+    os.remove(os.path.join(root, "Images/84.bmp"))
+    shutil.rmtree(os.path.join(root, "Sounds"))
+    write_files(c.p.drive_c, {"precious.txt": b"precious"})
+    before = tree(root)
+    rc, out = c.companion(DEFAULT, "install", DEFAULT, "--catalogue", r"C:\Payload\Data\catalogue.bin", "--media",
+                          r"C:\Payload", "--key", r"Software\Care Scratch", "--made", r"C:\made.txt")
+    c.expect(rc == 0, f"install --made failed ({rc}): {out}")
+    write_files(root, {"Images/84.bmp": b"BM changed since"})
+    with open(os.path.join(c.p.drive_c, "made.txt"), "ab") as f:
+        f.write(b"C:\\precious.txt\r\nC:\\Cuddlebug\\..\\precious.txt\r\n")
+    rc, out = c.companion(DEFAULT, "uninstall", DEFAULT, "--undo", r"C:\made.txt", "--payload", r"C:\Payload")
+    c.expect(rc == 0, f"uninstall --undo failed ({rc}): {out}")
+    expected = dict(before, **{"Images/84.bmp": b"BM changed since"})
+    after = tree(root)
+    changed = sorted(k for k in set(after) | set(expected) if after.get(k, 0) != expected.get(k, 0))
+    c.expect(not changed, f"undo removed more or less than it should: {changed}")
+    c.expect(os.path.isfile(os.path.join(c.p.drive_c, "precious.txt")), "undo followed a line outside the folder")
+
+
 def the_sample_pet_unticked_on_a_move(c):
     """From an earlier installation without our list: its pet is ours by its version resource and goes."""
     old, new = r"C:\Pets\Old", r"C:\Pets\New"
@@ -342,7 +387,8 @@ cases = [previous_release_moved_elsewhere, refused_folders_leave_the_installatio
          list_lines_outside_the_folder_are_never_followed, two_setups_at_once_leave_one_installation,
          uninstall_then_setup_keeps_the_owners_photo, moved_away_and_back,
          upgrade_in_place_of_a_release_without_our_list, the_sample_pet_unticked_on_an_upgrade_in_place,
-         a_failed_upgrade_that_adds_the_pet_removes_it, the_sample_pet_unticked_on_a_move]
+         a_failed_upgrade_that_adds_the_pet_removes_it, a_failed_upgrade_takes_back_the_media_it_added,
+         undo_takes_back_only_what_install_made_as_it_made_it, the_sample_pet_unticked_on_a_move]
 only = os.environ.get("CARE_SETUP_CASE")  # one case by name, when looking into it
 ran = []
 template = Prefix(emulator, os.path.join(work, "template"), os.path.join(work, "template-work"))

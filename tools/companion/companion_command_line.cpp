@@ -143,6 +143,7 @@ void DefineInstall(CLI::App& sub, Arguments& args)
     sub.add_option("--placed", args.install.placed, "a file that Setup places in DIR: listed as the installation's");
     sub.add_option("--dropped", args.install.dropped,
                    "a file that Setup no longer places in DIR: removed when it is Care Depot's, and unlisted");
+    sub.add_option("--made", args.install.made, "write the files and folders this run made into this file");
     sub.add_flag("--check", args.install.checkOnly, "only say whether DIR can take the installation; write nothing");
 }
 
@@ -156,6 +157,10 @@ void DefineUninstall(CLI::App& sub, Arguments& args)
     sub.add_option("--carry-to", args.uninstall.carryTo,
                    "move the owner's photos and the pet's backups into this installation folder first");
     sub.add_option("--report", args.uninstall.report, "write what is left of DIR into this file");
+    sub.add_option("--undo", args.uninstall.undo,
+                   "remove only what install --made wrote into this file (files while they match --payload)")
+        ->needs("--payload")
+        ->excludes("--carry-to");
 }
 
 void DefineOpen(CLI::App& sub, Arguments& args)

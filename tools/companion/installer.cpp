@@ -531,6 +531,61 @@ void RemoveMade(const std::string& root, const std::vector<std::string>& made)
     std::cout << "removed the " << removed << " files and folders this install had made\n";
 }
 
+// Names what this run made, one full path a line, for Setup to take back
+// should it fail after the layout.
+int WriteMadeRecord(const std::string& path, const std::vector<std::string>& made)
+{
+    std::string text;
+    for (const std::string& entry : made) {
+        text += entry + "\r\n";
+    }
+    std::string error;
+    if (!ReplaceWholeFile(path, text.data(), text.size(), error)) {
+        return Fail("the record of what was made: " + error);
+    }
+    return kExitOk;
+}
+
+// Takes back what a run of install made, by its record: a file inside root
+// only while it holds what payload holds at its place (so still ours, as that
+// run copied it), a folder only when it is empty, and outside root only the
+// score-board page's folders. Anything else named is kept.
+int UndoMade(const std::string& root, const std::string& payload, const std::string& record)
+{
+    std::string text;
+    if (std::string error; !ReadWholeFile(record, text, error)) {
+        return Fail("the record of what was made: " + error);
+    }
+    int removed = 0;
+    std::vector<std::string> inside;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        std::string entry = text.substr(start, end - start);
+        start = end + 1;
+        while (!entry.empty() && (entry.back() == '\r' || entry.back() == ' ')) {
+            entry.pop_back();
+        }
+        if (entry.empty()) {
+            continue;
+        }
+        const bool folder = entry.back() == '\\';
+        const std::string relative = IsInside(root, entry) ? entry.substr(root.size() + 1) : std::string();
+        const std::string path = relative.empty() ? std::string() : EntryPath(root, relative);
+        if (!path.empty() && (folder || SameContent(Join(payload, relative), path))) {
+            inside.push_back(path);
+        } else if (folder && IsInside(entry.substr(0, entry.size() - 1), kScoreBoardPagePath)) {
+            RemoveEntry(entry, removed);
+        } else if (::GetFileAttributesA(entry.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            std::cout << "kept " << entry << ": it is not as this install made it\n";
+        }
+    }
+    const int outcome = RemoveEntries(root, inside, removed);
+    std::cout << "removed the " << removed << " files and folders the failed install had made\n";
+    return outcome;
+}
+
 // Every path the server forms from LocalRoot must fit its 260-byte buffers.
 int CheckPathLengths(const std::string& localRoot, const std::string& media)
 {
@@ -779,7 +834,11 @@ int InstallPet(const InstallOptions& options)
             AddToList(list, Join(root, folder) + "\\");  // removed only when empty
         }
         AddToList(list, listPath);
-        outcome = WriteInstallList(root, list);
+        // Before the list: a failure of either still removes what was made here.
+        outcome = options.made.empty() ? kExitOk : WriteMadeRecord(options.made, made);
+        if (outcome == kExitOk) {
+            outcome = WriteInstallList(root, list);
+        }
         if (outcome == kExitOk) {
             std::cout << "listed " << list.entries.size() << " files and folders in " << listPath << "\n";
         }
@@ -808,6 +867,9 @@ int UninstallPet(const UninstallOptions& options)
         if (const int checked = ResolveSourceFolder(options.payload, payload); checked != kExitOk) {
             return checked;
         }
+    }
+    if (!options.undo.empty()) {
+        return UndoMade(root, payload, options.undo);
     }
     if (const int checked = ResolveKey(options.key, keyPath); checked != kExitOk) {
         return checked;

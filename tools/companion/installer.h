@@ -21,6 +21,8 @@ struct InstallOptions {
     std::vector<std::string> dropped;  // files Setup places no more: an earlier one that is ours goes, and its line
     bool checkOnly = false;            // only say whether the folder can take the installation; write nothing
                                        // (exit kExitFolderForeign when it holds files that are not ours)
+    std::string made;                  // a file to name what this run made in, one path a line, so that Setup
+                                       // can take exactly that back when it fails later (uninstall --undo)
 };
 
 struct UninstallOptions {
@@ -30,6 +32,7 @@ struct UninstallOptions {
     std::string payload;        // a folder laid out as an installation: files there byte for byte are ours
     std::string carryTo;        // move the owner's photos and the pet's backups into this installation folder
     std::string report;         // a file to name what is left of the folder in, for Setup's finish page
+    std::string undo;           // install --made's file: remove only what it names, nothing else (with payload)
 };
 
 // Creates or refreshes an installation. A pet's lasting state (money, owned
@@ -42,7 +45,9 @@ int InstallPet(const InstallOptions& options);
 // Deletes the settings key, then what of the folder is verifiably ours: the
 // files and folders on our list, or without one, our programs and files as we
 // ship them; never anything outside the folder but the score-board page. A
-// folder is removed only when nothing else is left in it.
+// folder is removed only when nothing else is left in it. With undo, only
+// what a run of install made: each file while it still holds what payload
+// holds at its place, each folder when it is empty; nothing else is touched.
 int UninstallPet(const UninstallOptions& options);
 
 }  // namespace care

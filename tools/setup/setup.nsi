@@ -446,13 +446,19 @@ FunctionEnd
 !macroend
 
 ; After a failure: everything as it was before this run. A new folder goes
-; (what this run made of it); an updated one gets its files back; the
-; settings and the pet are put back; the Apps entry and the Start menu were
-; not touched yet.
+; (what this run made of it); an updated one gets its files back and loses
+; the ones this run added; the settings and the pet are put back; the Apps
+; entry and the Start menu were not touched yet.
 Function .onInstFailed
   ${If} $Changing == 1
     ${If} $Upgrading == 1
       !insertmacro ProgramFiles PutBackFromRollback
+      ; The media files and folders the layout added where there were none:
+      ; they are on no list now. Only those, and only while still as laid out.
+      ${If} ${FileExists} "$PLUGINSDIR\made.txt"
+        !insertmacro Companion "$PLUGINSDIR\companion.exe" 'uninstall "$INSTDIR" --undo "$PLUGINSDIR\made.txt" \
+          --payload "$PLUGINSDIR\payload"'
+      ${EndIf}
     ${ElseIf} ${FileExists} "$INSTDIR\install.log"
       !insertmacro Companion "$PLUGINSDIR\companion.exe" 'uninstall "$INSTDIR" --keep-settings'
       ; The new server's first backup, when this run made the folder for it.
@@ -495,10 +501,12 @@ Section "${PRODUCT}"
   ${EndIf}
 
   ; The new installation is laid out and verified completely before an
-  ; earlier one in another folder is touched.
+  ; earlier one in another folder is touched. What the layout made is
+  ; recorded, for a failure later to take back.
   ClearErrors
   !insertmacro Companion "$PLUGINSDIR\companion.exe" 'install "$INSTDIR" --catalogue \
-    "$PLUGINSDIR\payload\Data\catalogue.bin" --media "$PLUGINSDIR\payload" ${PLACED} $PetFiles'
+    "$PLUGINSDIR\payload\Data\catalogue.bin" --media "$PLUGINSDIR\payload" ${PLACED} $PetFiles \
+    --made "$PLUGINSDIR\made.txt"'
   ${If} $0 != 0
     !insertmacro Fail "companion install failed with exit code $0"
   ${EndIf}
