@@ -46,6 +46,13 @@ class Case:
         shutil.copy(os.path.join(self.p.unix_path(folder), "Uninstall.exe"), copy)
         return self.p.wine(copy, "/S", "_?=" + folder, log="uninstall.log")
 
+    def uninstall_leaves_only_the_photo(self, folder, after):
+        """Uninstalls, then expects the folder to hold the owner's photo and nothing else."""
+        rc, out = self.uninstall(folder)
+        left = tree(self.p.unix_path(folder))
+        self.expect(rc == 0 and left == {"Photos/": None, "Photos/9.bmp": PHOTO},
+                    f"uninstall after {after} left more than the owner's photo ({rc}): {sorted(left or {})} {out}")
+
     def money(self, folder):
         path = os.path.join(self.p.work, "money.json")
         if os.path.exists(path):
@@ -274,10 +281,7 @@ def upgrade_in_place_of_a_release_without_our_list(c):
     rc, out = c.setup()
     c.expect(rc == 0, f"the upgrade failed ({rc}): {out}")
     c.works(DEFAULT, 420)
-    rc, out = c.uninstall(DEFAULT)
-    left = tree(old)
-    c.expect(rc == 0 and left == {"Photos/": None, "Photos/9.bmp": PHOTO},
-             f"uninstall after the upgrade left more than the owner's photo ({rc}): {sorted(left or {})}")
+    c.uninstall_leaves_only_the_photo(DEFAULT, "the upgrade")
 
 
 def the_sample_pet_unticked_on_an_upgrade_in_place(c):
@@ -335,10 +339,7 @@ def a_failed_upgrade_takes_back_the_media_it_added(c):
     write_files(root, {"Photos/9.bmp": PHOTO})
     c.upgrade_fails_late(DEFAULT)
     c.works(DEFAULT, 840)
-    rc, out = c.uninstall(DEFAULT)
-    left = tree(root)
-    c.expect(rc == 0 and left == {"Photos/": None, "Photos/9.bmp": PHOTO},
-             f"uninstall after the failed upgrade left more than the owner's photo ({rc}): {sorted(left or {})}")
+    c.uninstall_leaves_only_the_photo(DEFAULT, "the failed upgrade")
 
 
 def undo_takes_back_only_what_install_made_as_it_made_it(c):
